@@ -1,0 +1,8 @@
+#include "main_form/main_form.h"
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    Application->CreateForm(Form1);
+    return Application->Run();
+}

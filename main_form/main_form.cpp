@@ -1,0 +1,71 @@
+#include "main_form/main_form.h"
+#include "main_form/main_form_description.h"
+
+#include "vcl/dialogs.h"
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
+{
+    Label1 = new TLabel(this, Form1Description.Label1);
+    Memo1 = new TMemo(this, Form1Description.Memo1);
+    Button1 = new TButton(this, Form1Description.Button1);
+    Edit1 = new TEdit(this, Form1Description.Edit1);
+    Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
+    Loaded();
+}
+
+void TForm1::Button1Click(TObject * /*Sender*/)
+{
+    int side;
+    try {
+        side = StrToInt(Edit1->Text());
+    } catch (const EConvertError &) {
+        ShowMessage("Incorrect value");
+        side = 0;
+    }
+    if (side < SmallestSide) {
+        ShowMessage("Remember: The smallest side must be " + std::to_string(SmallestSide));
+        return;
+    }
+    if (side > LargestSide) {
+        ShowMessage("Remember: The largest side must be " + std::to_string(LargestSide));
+        return;
+    }
+
+    // Every row but the edges is spaces with an asterisk `lead` columns in from either end.
+    const int width = 3 * side - 2;
+    const auto sideRow = [width](int lead) {
+        String row(width, ' ');
+        row[lead] = '*';
+        row[width - 1 - lead] = '*';
+        return row;
+    };
+
+    TStrings *lines = Memo1->Lines;
+    lines->Clear();
+    lines->Add(MakeEdgeLine(side));
+    for (int lead = side - 2; lead >= 0; --lead)
+        lines->Add(sideRow(lead));
+    for (int i = 0; i < side - 2; ++i)
+        lines->Add(sideRow(0));
+    for (int lead = 0; lead <= side - 2; ++lead)
+        lines->Add(sideRow(lead));
+    lines->Add(MakeEdgeLine(side));
+
+    const int middle = lines->Count() / 2;
+    lines->Put(middle, InsertStop(lines->Get(middle)));
+}
+
+String TForm1::MakeEdgeLine(int n)
+{
+    return String(n - 1, ' ') + String(n, '*') + String(n - 1, ' ');
+}
+
+String TForm1::InsertStop(const String &s)
+{
+    const std::size_t half = s.size() / 2;
+    const String left = half > 2 ? s.substr(0, half - 2) : String();
+    const String right = half + 2 < s.size() ? s.substr(half + 2) : String();
+    return left + "STOP" + right;
+}

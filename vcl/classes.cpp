@@ -1,0 +1,66 @@
+#include "vcl/classes.h"
+
+#include <algorithm>
+
+TComponent::TComponent(TComponent *Owner) : owner(Owner)
+{
+    if (owner)
+        owner->components.emplace_back(this);
+}
+
+TComponent::~TComponent()
+{
+    DestroyComponents();
+    if (owner)
+        owner->removeComponent(this);
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!components.empty()) {
+        // Out of the list before its destructor runs, so it finds nothing to remove itself from.
+        const std::unique_ptr<TComponent> last = std::move(components.back());
+        components.pop_back();
+    }
+}
+
+// A component destroyed other than by its owner leaves the owner's list, or it would die twice.
+void TComponent::removeComponent(TComponent *component)
+{
+    const auto found = std::ranges::find(components, component, &std::unique_ptr<TComponent>::get);
+    if (found != components.end()) {
+        found->release();
+        components.erase(found);
+    }
+}
+
+void TStrings::Clear()
+{
+    lines.clear();
+    Changed();
+}
+
+int TStrings::Add(const String &line)
+{
+    lines.push_back(line);
+    Changed();
+    return Count() - 1;
+}
+
+const String &TStrings::Get(int index) const
+{
+    return lines[checked(index)];
+}
+
+void TStrings::Put(int index, const String &line)
+{
+    lines[checked(index)] = line;
+    Changed();
+}
+
+std::size_t TStrings::checked(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    return static_cast<std::size_t>(index);
+}

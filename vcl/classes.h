@@ -1,0 +1,66 @@
+#pragma once
+
+#include "vcl/sysutils.h"
+
+#include <memory>
+#include <vector>
+
+class TObject
+{
+public:
+    virtual ~TObject() = default;
+};
+
+// A component belongs to its owner, which destroys it with itself.
+class TComponent : public TObject
+{
+public:
+    explicit TComponent(TComponent *Owner);
+    ~TComponent() override;
+    TComponent(const TComponent &) = delete;
+    TComponent &operator=(const TComponent &) = delete;
+
+    TComponent *Owner() const { return owner; }
+
+protected:
+    // Destroys the owned components, last created first. Owners whose own resources the
+    // components depend on call it before releasing them.
+    void DestroyComponents();
+
+private:
+    void removeComponent(TComponent *component);
+
+    TComponent *owner;
+    std::vector<std::unique_ptr<TComponent>> components;
+};
+
+// Raised for a line index outside the list.
+class EStringListError : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+// An ordered list of lines, 0-based. Every change ends in Changed(), where a list that backs a
+// widget tells it to catch up.
+class TStrings
+{
+public:
+    virtual ~TStrings() = default;
+
+    void Clear();
+    int Add(const String &line);
+    int Count() const { return static_cast<int>(lines.size()); }
+    const String &Get(int index) const;
+    void Put(int index, const String &line);
+
+    const std::vector<String> &Lines() const { return lines; }
+
+protected:
+    virtual void Changed() { }
+
+private:
+    std::size_t checked(int index) const;
+
+    std::vector<String> lines;
+};

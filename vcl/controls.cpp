@@ -1,0 +1,103 @@
+#include "vcl/controls.h"
+#include "vcl/qt_support.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <iterator>
+
+TControl::TControl(TComponent *Owner, TControl *Parent, QWidget *widget)
+    : TComponent(Owner), widget(widget), parent(Parent)
+{
+    if (parent) {
+        widget->setParent(parent->widget);
+        parent->children.push_back(this);
+    }
+}
+
+TControl::~TControl()
+{
+    // The child widgets belong to this widget too; their controls go first so each deletes its
+    // own widget exactly once.
+    DestroyComponents();
+    if (parent)
+        std::erase(parent->children, this);
+    delete widget;
+}
+
+TBounds TControl::BoundsRect() const
+{
+    const QRect r = widget->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void TControl::SetBounds(const TBounds &bounds)
+{
+    widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+    anchoredBounds = bounds;
+    if (parent) {
+        rightGap = parent->widget->width() - (bounds.Left + bounds.Width);
+        bottomGap = parent->widget->height() - (bounds.Top + bounds.Height);
+    }
+}
+
+void TControl::SetAlign(TAlign value, TAnchors kinds)
+{
+    align = value;
+    anchors = kinds;
+    if (parent)
+        followParent(parent->widget->width(), parent->widget->height());
+}
+
+void TControl::SetFont(const TFontDescription &font)
+{
+    widget->setFont(vcl::toQFont(font));
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, vcl::toQColor(font.Color));
+    palette.setColor(QPalette::WindowText, vcl::toQColor(font.Color));
+    widget->setPalette(palette);
+}
+
+void TControl::SetTabOrder(int order)
+{
+    tabOrder = order;
+}
+
+void TControl::AlignControls()
+{
+    for (TControl *child : children)
+        child->followParent(widget->width(), widget->height());
+}
+
+void TControl::Loaded()
+{
+    std::vector<TControl *> stops;
+    std::ranges::copy_if(children, std::back_inserter(stops),
+                         [](auto *c) { return c->tabOrder >= 0; });
+    std::ranges::stable_sort(stops, {}, &TControl::tabOrder);
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1]->widget, stops[i]->widget);
+}
+
+// An edge anchored on both sides stretches with the parent; one anchored on the far side only
+// moves with it. A control aligned to the bottom spans the parent's width and sits on its
+// bottom edge.
+void TControl::followParent(int parentWidth, int parentHeight)
+{
+    TBounds r = anchoredBounds;
+    int right = rightGap, bottom = bottomGap;
+    TAnchors kinds = anchors;
+    if (align == alBottom) {
+        r.Left = right = bottom = 0;
+        kinds |= akLeft | akRight | akBottom;
+    }
+    if ((kinds & akRight) && (kinds & akLeft))
+        r.Width = parentWidth - right - r.Left;
+    else if (kinds & akRight)
+        r.Left = parentWidth - right - r.Width;
+    if ((kinds & akBottom) && (kinds & akTop))
+        r.Height = parentHeight - bottom - r.Top;
+    else if (kinds & akBottom)
+        r.Top = parentHeight - bottom - r.Height;
+    widget->setGeometry(r.Left, r.Top, std::max(r.Width, 0), std::max(r.Height, 0));
+}

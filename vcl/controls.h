@@ -1,0 +1,73 @@
+#pragma once
+
+#include "vcl/classes.h"
+
+#include <functional>
+#include <string_view>
+
+class QWidget;
+
+enum TColor { clBtnFace, clWindow, clWindowText };
+enum TFontCharset { DEFAULT_CHARSET, OEM_CHARSET };
+enum TAlign { alNone, alBottom };
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+enum TAlignment { taLeftJustify, taCenter };
+enum TScrollStyle { ssNone, ssBoth };
+
+using TNotifyEvent = std::function<void(TObject *Sender)>;
+
+// A font as a form description names it: the face, and the character height in pixels as a
+// negative number.
+struct TFontDescription
+{
+    std::string_view Name;
+    int Height;
+    TFontCharset Charset = DEFAULT_CHARSET;
+    TColor Color = clWindowText;
+};
+
+struct TBounds
+{
+    int Left, Top, Width, Height;
+};
+
+// A visible control over a Qt widget, which it owns. Its parent owns it in turn, and keeps it
+// in place as the parent is resized.
+class TControl : public TComponent
+{
+public:
+    ~TControl() override;
+
+    // The widget underneath, for the layer and for tests that look at what the user sees.
+    QWidget *Handle() const { return widget; }
+
+    TBounds BoundsRect() const;
+    void SetBounds(const TBounds &bounds);
+    void SetAlign(TAlign value, TAnchors anchors);
+    void SetFont(const TFontDescription &font);
+    void SetTabOrder(int order);
+    int TabOrder() const { return tabOrder; }
+
+protected:
+    // Owned by Owner, shown inside Parent (either may be null).
+    TControl(TComponent *Owner, TControl *Parent, QWidget *widget);
+
+    // Called by the layer when the client area of this control has a new size.
+    void AlignControls();
+    // Called once the children are all in place: chains them for the Tab key by TabOrder.
+    void Loaded();
+
+private:
+    void followParent(int parentWidth, int parentHeight);
+
+    QWidget *widget;
+    TControl *parent;
+    std::vector<TControl *> children;
+    TAlign align = alNone;
+    TAnchors anchors = akLeft | akTop;
+    // The bounds when anchored, as distances from the parent's edges at that moment.
+    TBounds anchoredBounds {};
+    int rightGap = 0, bottomGap = 0;
+    int tabOrder = -1;
+};

@@ -1,0 +1,88 @@
+#include "vcl/forms.h"
+#include "vcl/qt_support.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+class FormWidget : public QWidget
+{
+public:
+    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized)) { }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        resized();
+    }
+
+private:
+    std::function<void()> resized;
+};
+
+} // namespace
+
+TForm::TForm(TComponent *Owner, const TFormDescription &description)
+    : TControl(Owner, nullptr, new FormWidget([this] { AlignControls(); }))
+{
+    QWidget *form = Handle();
+    form->setWindowTitle(vcl::toQString(description.Caption));
+    QPalette palette = form->palette();
+    palette.setColor(QPalette::Window, vcl::toQColor(description.Color));
+    form->setPalette(palette);
+    form->setAutoFillBackground(true);
+    SetFont(description.Font);
+    // The stored place, not centred: the left and top of the frame.
+    form->move(description.Left, description.Top);
+    form->resize(description.ClientWidth, description.ClientHeight);
+}
+
+String TForm::Caption() const
+{
+    return vcl::fromQString(Handle()->windowTitle());
+}
+
+void TForm::Show()
+{
+    Handle()->show();
+}
+
+TApplication::TApplication(int &argc, char **argv)
+    : TComponent(nullptr), qt(std::make_unique<QApplication>(argc, argv))
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The forms' widgets need the QApplication: they go first.
+    DestroyComponents();
+    qt.reset();
+    Application = nullptr;
+}
+
+int TApplication::Run()
+{
+    if (mainForm)
+        mainForm->Show();
+    return QApplication::exec();
+}
+
+String TApplication::Title() const
+{
+    return vcl::fromQString(vcl::applicationTitle());
+}
+
+QString vcl::applicationTitle()
+{
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
+        name.truncate(dot);
+    const qsizetype first = !name.isEmpty() && name.front().isHighSurrogate() ? 2 : 1;
+    return name.left(first) + name.mid(first).toLower();
+}

@@ -1,0 +1,56 @@
+#include "vcl/qt_support.h"
+
+#include <QApplication>
+#include <QPalette>
+
+namespace vcl {
+
+namespace {
+
+struct Substitute
+{
+    std::string_view name;
+    QStringList families;
+    QFont::StyleHint hint;
+};
+
+// The Windows faces a form description names, and what stands in for them here. "MS Sans Serif"
+// is a narrow sans: Liberation Sans Narrow keeps its captions within their bounds. "Terminal" is
+// a fixed-pitch raster face with 12-pixel cells: Terminus is one too.
+const Substitute substitutes[] = {
+    {"MS Sans Serif", {"Liberation Sans Narrow", "DejaVu Sans Condensed"}, QFont::SansSerif},
+    {"Terminal", {"Terminus", "DejaVu Sans Mono"}, QFont::TypeWriter},
+};
+
+} // namespace
+
+QFont toQFont(const TFontDescription &font)
+{
+    QFont result;
+    result.setFamilies({toQString(font.Name)});
+    for (const Substitute &s : substitutes) {
+        if (s.name == font.Name) {
+            result.setFamilies(s.families);
+            result.setStyleHint(s.hint);
+        }
+    }
+    // A negative height is the character height without internal leading: Qt's pixel size.
+    result.setPixelSize(std::abs(font.Height));
+    return result;
+}
+
+QColor toQColor(TColor color)
+{
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+    case clBtnFace:
+        return palette.color(QPalette::Button);
+    case clWindow:
+        return palette.color(QPalette::Base);
+    case clWindowText:
+        break;
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+} // namespace vcl

@@ -1,0 +1,26 @@
+#pragma once
+
+// Conversions between the layer's types and Qt's, for the layer's own sources only.
+
+#include "vcl/controls.h"
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace vcl {
+
+inline QString toQString(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline String fromQString(const QString &text)
+{
+    return text.toLatin1().toStdString();
+}
+
+QFont toQFont(const TFontDescription &font);
+QColor toQColor(TColor color);
+
+} // namespace vcl

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "vcl/controls.h"
+
+struct TLabelDescription
+{
+    TBounds Bounds;
+    std::string_view Caption;
+};
+
+struct TEditDescription
+{
+    TBounds Bounds;
+    std::string_view Text;
+    int TabOrder;
+};
+
+struct TButtonDescription
+{
+    TBounds Bounds;
+    std::string_view Caption;
+    int TabOrder;
+};
+
+struct TMemoDescription
+{
+    TBounds Bounds;
+    TAlign Align;
+    TAnchors Anchors;
+    TAlignment Alignment;
+    TFontDescription Font;
+    bool ParentFont;
+    bool ReadOnly;
+    TScrollStyle ScrollBars;
+    bool WantReturns;
+    bool WordWrap;
+    int TabOrder;
+};
+
+class TLabel : public TControl
+{
+public:
+    TLabel(TControl *Parent, const TLabelDescription &description);
+    String Caption() const;
+};
+
+// A single-line text box with no length limit.
+class TEdit : public TControl
+{
+public:
+    TEdit(TControl *Parent, const TEditDescription &description);
+    String Text() const;
+    void SetText(const String &text);
+};
+
+// A push button that is never the window's default: Enter elsewhere does not press it.
+class TButton : public TControl
+{
+public:
+    TButton(TControl *Parent, const TButtonDescription &description);
+    String Caption() const;
+    // Runs OnClick as a press of the button does.
+    void Click();
+
+    TNotifyEvent OnClick;
+};
+
+// A multi-line text box whose Lines are the text. Changes to Lines reach the widget in one piece
+// when control next returns to the event loop, however many lines a command changed.
+class TMemo : public TControl
+{
+public:
+    TMemo(TControl *Parent, const TMemoDescription &description);
+    ~TMemo() override;
+
+private:
+    class MemoLines;
+    void showLines();
+
+    std::unique_ptr<MemoLines> lines;
+    bool showPending = false;
+
+public:
+    TStrings *const Lines;
+};
