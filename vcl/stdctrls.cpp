@@ -8,6 +8,7 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <limits>
 
@@ -88,9 +89,26 @@ public:
         setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
     }
 
-    void setText(const QString &text)
+    // Replaces the text as setPlainText does, a line at a time into one edit: no copy of the
+    // whole text is made on the way, and the layout hears of the change once.
+    void setLines(const std::vector<String> &lines)
     {
-        setPlainText(text);
+        QTextDocument *doc = document();
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                cursor.insertBlock();
+            cursor.insertText(vcl::toQString(lines[i]));
+        }
+        cursor.endEditBlock();
+        doc->setUndoRedoEnabled(undo);
+        // The caret and the view back at the start, where setPlainText leaves them.
+        setTextCursor(QTextCursor(doc));
         setCentred(centred);
     }
 
@@ -181,16 +199,5 @@ TMemo::~TMemo() = default;
 void TMemo::showLines()
 {
     showPending = false;
-    const std::vector<String> &all = Lines->Lines();
-    qsizetype size = 0;
-    for (const String &line : all)
-        size += static_cast<qsizetype>(line.size()) + 1;
-    QString text;
-    text.reserve(size);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
-        text += QLatin1StringView(all[i].data(), static_cast<qsizetype>(all[i].size()));
-    }
-    static_cast<MemoWidget *>(Handle())->setText(text);
+    static_cast<MemoWidget *>(Handle())->setLines(Lines->Lines());
 }
