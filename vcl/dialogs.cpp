@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -18,27 +18,37 @@ TMessageHandler messageHandler;
 
 void showDialog(const String &message)
 {
-    QDialog dialog(QApplication::activeWindow());
+    QDialog dialog(QApplication::activeWindow(),
+                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(vcl::applicationTitle());
 
     auto *text = new QLabel(vcl::toQString(message));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // As wide as the text up to half the screen, wrapping only beyond that, and wide enough for
+    // the caption in a bold title bar beside the frame's buttons.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    QFont titleFont = text->font();
+    titleFont.setBold(true);
+    const int natural =
+        std::max(text->fontMetrics().horizontalAdvance(text->text()),
+                 QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 96);
+    text->setMinimumWidth(std::min(natural + 1, screen->geometry().width() / 2));
 
     // The one button is both default and cancel: Enter, Escape and a click all close the dialog.
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    buttons->setCenterButtons(true);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    ok->setMinimumWidth(75);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(text);
-    layout->addWidget(buttons);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     dialog.adjustSize();
-    const QScreen *screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
     QRect frame = dialog.frameGeometry();
     frame.moveCenter(screen->geometry().center());
     dialog.move(frame.topLeft());

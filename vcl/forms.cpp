@@ -80,7 +80,12 @@ String TApplication::Title() const
 
 QString vcl::applicationTitle()
 {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return titleFromFileName(QCoreApplication::applicationFilePath());
+}
+
+QString vcl::titleFromFileName(const QString &path)
+{
+    QString name = QFileInfo(path).fileName();
     if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
         name.truncate(dot);
     const qsizetype first = !name.isEmpty() && name.front().isHighSurrogate() ? 2 : 1;
