@@ -3,7 +3,9 @@
 #include "vcl/qt_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,14 +18,42 @@ namespace {
 
 TMessageHandler messageHandler;
 
+// Shown in the middle of the screen, placed once its size is final.
+class MessageDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+    QString message;
+
+protected:
+    // Ctrl+C copies the message, as message boxes on other desktops let a user do.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->matches(QKeySequence::Copy))
+            QGuiApplication::clipboard()->setText(message);
+        else
+            QDialog::keyPressEvent(event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->geometry().center());
+        move(frame.topLeft());
+    }
+};
+
 void showDialog(const String &message)
 {
-    QDialog dialog(QApplication::activeWindow(),
-                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+    MessageDialog dialog(QApplication::activeWindow(),
+                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(vcl::applicationTitle());
+    dialog.message = vcl::toQString(message);
 
-    auto *text = new QLabel(vcl::toQString(message));
+    auto *text = new QLabel(dialog.message);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -48,10 +78,6 @@ void showDialog(const String &message)
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    dialog.adjustSize();
-    QRect frame = dialog.frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    dialog.move(frame.topLeft());
     dialog.exec();
 }
 

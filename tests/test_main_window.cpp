@@ -1,0 +1,332 @@
+#include "main_form/main_form.h"
+#include "vcl/dialogs.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QRect rectOf(const TControl *control)
+{
+    const TBounds b = control->BoundsRect();
+    return {b.Left, b.Top, b.Width, b.Height};
+}
+
+QPlainTextEdit *memoWidget(const TForm1 &form)
+{
+    return qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
+}
+
+// Runs check on the next modal dialog once it is up, then closes it with key.
+void onNextDialog(std::function<void(QDialog *)> check, Qt::Key key = Qt::Key_Return)
+{
+    QTimer::singleShot(0, [check = std::move(check), key] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        check(dialog);
+        QTest::keyClick(dialog, key);
+    });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void settings();
+    void controlsFitTheClientAreaWithoutOverlap();
+    void fonts();
+    void tabOrderAndNoDefaultButton();
+    void memoIsReadOnlyAndScrolls();
+    void memoFollowsTheWindow();
+    void widePicturesScrollToEveryColumn();
+    void accessibleTexts();
+
+    void title_data();
+    void title();
+    void messageDialog();
+    void messageDialogClosesWith_data();
+    void messageDialogClosesWith();
+    void drawWaitsForEachDialog();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void TestMainWindow::init()
+{
+    form = std::make_unique<TForm1>(nullptr);
+}
+
+void TestMainWindow::cleanup()
+{
+    form.reset();
+}
+
+void TestMainWindow::settings()
+{
+    QWidget *window = form->Handle();
+    QCOMPARE(window->windowTitle(), "STOP Sign");
+    QCOMPARE(window->size(), QSize(321, 294));
+    QCOMPARE(window->pos(), QPoint(397, 282));
+
+    QCOMPARE(rectOf(form->Label1), QRect(8, 16, 257, 13));
+    QCOMPARE(rectOf(form->Edit1), QRect(272, 16, 33, 21));
+    QCOMPARE(rectOf(form->Button1), QRect(8, 32, 153, 25));
+    QCOMPARE(rectOf(form->Memo1), QRect(0, 69, 321, 225));
+
+    QCOMPARE(form->Label1->Caption(), "How many points must have one side of the octagon ?");
+    QCOMPARE(form->Button1->Caption(), "Draw the STOP sign");
+    QCOMPARE(form->Edit1->Text(), "4");
+    QCOMPARE(form->Memo1->Lines->Count(), 0);
+    QVERIFY(memoWidget(*form)->toPlainText().isEmpty());
+
+    // All four are children of the form, in the order of its description.
+    const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> expected {form->Label1->Handle(), form->Memo1->Handle(),
+                                     form->Button1->Handle(), form->Edit1->Handle()};
+    QCOMPARE(children, expected);
+}
+
+void TestMainWindow::controlsFitTheClientAreaWithoutOverlap()
+{
+    const QRect client = form->Handle()->rect();
+    const QList<QRect> rects {rectOf(form->Label1), rectOf(form->Edit1), rectOf(form->Button1),
+                              rectOf(form->Memo1)};
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        QVERIFY2(client.contains(rects[i]), qPrintable(QString::number(i)));
+        for (qsizetype j = i + 1; j < rects.size(); ++j)
+            QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QString("%1, %2").arg(i).arg(j)));
+    }
+}
+
+void TestMainWindow::fonts()
+{
+    auto *label = qobject_cast<QLabel *>(form->Label1->Handle());
+    QCOMPARE(QFontInfo(label->font()).pixelSize(), 11);
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(label->fontMetrics().height() <= label->height());
+    QCOMPARE(form->Button1->Handle()->font(), form->Handle()->font());
+    QCOMPARE(form->Edit1->Handle()->font(), form->Handle()->font());
+
+    const QFont memoFont = memoWidget(*form)->font();
+    const QFontInfo memoInfo(memoFont);
+    QVERIFY2(memoInfo.fixedPitch(), qPrintable(memoInfo.family()));
+    QCOMPARE(memoInfo.pixelSize(), 12);
+    const QFontMetricsF metrics(memoFont);
+    QCOMPARE(metrics.horizontalAdvance("*"), metrics.horizontalAdvance("S"));
+    QCOMPARE(metrics.horizontalAdvance("*"), metrics.horizontalAdvance(" "));
+}
+
+void TestMainWindow::tabOrderAndNoDefaultButton()
+{
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    QTRY_COMPARE(QApplication::focusWidget(), form->Memo1->Handle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1->Handle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Edit1->Handle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Memo1->Handle());
+    QCOMPARE(form->Label1->Handle()->focusPolicy(), Qt::NoFocus);
+
+    auto *button = qobject_cast<QPushButton *>(form->Button1->Handle());
+    QVERIFY(!button->isDefault());
+    QVERIFY(!button->autoDefault());
+
+    // Enter in the text box does not press the button.
+    int presses = 0;
+    form->Button1->OnClick = [&](TObject *) { ++presses; };
+    QTest::keyClick(form->Edit1->Handle(), Qt::Key_Return);
+    QTest::keyClick(form->Memo1->Handle(), Qt::Key_Return);
+    QCOMPARE(presses, 0);
+}
+
+void TestMainWindow::memoIsReadOnlyAndScrolls()
+{
+    QPlainTextEdit *memo = memoWidget(*form);
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    form->Button1Click(form->Button1);
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+
+    QTest::keyClick(memo, Qt::Key_X);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QCOMPARE(memo->toPlainText().split(u'\n').size(), 10);
+    QCOMPARE(memo->toPlainText().left(10), "   ****   ");
+
+    memo->selectAll();
+    QCOMPARE(memo->textCursor().selectedText().size(), 10 * 10 + 9);
+}
+
+void TestMainWindow::memoFollowsTheWindow()
+{
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    form->Handle()->resize(500, 400);
+    QCOMPARE(rectOf(form->Memo1), QRect(0, 69, 500, 331));
+    QCOMPARE(rectOf(form->Edit1), QRect(272, 16, 33, 21));
+    form->Handle()->resize(321, 294);
+    QCOMPARE(rectOf(form->Memo1), QRect(0, 69, 321, 225));
+}
+
+// A picture wider than the box is shown from its left edge, and the scroll range reaches its
+// right edge; a narrow one drawn after it is centred again.
+void TestMainWindow::widePicturesScrollToEveryColumn()
+{
+    QPlainTextEdit *memo = memoWidget(*form);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+
+    form->Edit1->SetText("40");
+    form->Button1Click(form->Button1);
+    QTRY_COMPARE(memo->document()->defaultTextOption().alignment(), Qt::AlignLeft);
+    memo->viewport()->repaint();
+    const qreal rowWidth = QFontMetricsF(memo->font()).horizontalAdvance(QString(118, u'*'));
+    QScrollBar *bar = memo->horizontalScrollBar();
+    QVERIFY(bar->maximum() + memo->viewport()->width() >= rowWidth);
+    bar->setValue(0);
+    QVERIFY(memo->cursorRect(QTextCursor(memo->document())).left() >= 0);
+
+    form->Edit1->SetText("4");
+    form->Button1Click(form->Button1);
+    QCoreApplication::processEvents();
+    memo->viewport()->repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+}
+
+void TestMainWindow::accessibleTexts()
+{
+    form->Button1Click(form->Button1);
+    QCoreApplication::processEvents();
+    const auto text = [](TControl *control, QAccessible::Text kind) {
+        return QAccessible::queryAccessibleInterface(control->Handle())->text(kind);
+    };
+    QCOMPARE(text(form->Label1, QAccessible::Name),
+             QString::fromStdString(form->Label1->Caption()));
+    QCOMPARE(text(form->Button1, QAccessible::Name), "Draw the STOP sign");
+    QCOMPARE(text(form->Edit1, QAccessible::Value), "4");
+    QAccessibleInterface *memo = QAccessible::queryAccessibleInterface(form->Memo1->Handle());
+    QVERIFY(memo->textInterface());
+    QVERIFY(memo->textInterface()->text(0, 10) == "   ****   ");
+}
+
+void TestMainWindow::title_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the built program") << "/work/build/stop-sign"
+                                       << "stop-sign";
+    QTest::newRow("a renamed copy") << "/tmp/StopSign.test.bin"
+                                    << "Stopsign";
+    QTest::newRow("capitals") << "/usr/bin/STOP"
+                              << "Stop";
+    QTest::newRow("no directory") << "Project1.exe"
+                                  << "Project1";
+    QTest::newRow("non-ASCII letters") << "/opt/ÄRGER.bin"
+                                       << "Ärger";
+}
+
+void TestMainWindow::title()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(vcl::titleFromFileName(path), title);
+}
+
+void TestMainWindow::messageDialog()
+{
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    bool checked = false;
+    onNextDialog([&](QDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), vcl::applicationTitle());
+        QCOMPARE(dialog->windowTitle(), "test_main_window");
+        QVERIFY(dialog->isModal());
+        QVERIFY(QApplication::activeModalWidget() == dialog);
+
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0]->text(), "Incorrect value");
+        QVERIFY(labels[0]->wordWrap());
+        QVERIFY(labels[0]->pixmap().isNull());
+
+        const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0]->text(), "OK");
+        QVERIFY(buttons[0]->isDefault());
+        QVERIFY(buttons[0]->icon().isNull());
+
+        const QPoint centre = dialog->screen()->geometry().center();
+        QVERIFY((dialog->frameGeometry().center() - centre).manhattanLength() <= 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(labels[0])->text(QAccessible::Name),
+                 "Incorrect value");
+        checked = true;
+    });
+    ShowMessage("Incorrect value");
+    QVERIFY(checked);
+}
+
+void TestMainWindow::messageDialogClosesWith_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Space on OK") << int(Qt::Key_Space);
+}
+
+void TestMainWindow::messageDialogClosesWith()
+{
+    QFETCH(int, key);
+    bool shown = false;
+    onNextDialog([&](QDialog *) { shown = true; }, Qt::Key(key));
+    ShowMessage("Remember: The smallest side must be 3");
+    QVERIFY(shown);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The command goes on only once each dialog has closed, and the main window takes no input
+// while one is up.
+void TestMainWindow::drawWaitsForEachDialog()
+{
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    form->Edit1->SetText("abc");
+    QStringList seen;
+    onNextDialog([&](QDialog *dialog) {
+        seen << dialog->findChild<QLabel *>()->text();
+        QVERIFY(QApplication::activeModalWidget() == dialog);
+        QVERIFY(!QApplication::activeModalWidget()->isAncestorOf(form->Handle()));
+        onNextDialog([&](QDialog *second) { seen << second->findChild<QLabel *>()->text(); });
+    });
+    form->Button1Click(form->Button1);
+    QCOMPARE(seen, (QStringList {"Incorrect value", "Remember: The smallest side must be 3"}));
+    QCOMPARE(form->Memo1->Lines->Count(), 0);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
