@@ -26,14 +26,22 @@ QPlainTextEdit *memoWidget(const TForm1 &form)
     return qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
 }
 
-// Runs check on the next modal dialog once it is up, then closes it with key.
-void onNextDialog(std::function<void(QDialog *)> check, Qt::Key key = Qt::Key_Return)
+// Runs check on the next modal dialog once it is up, then closes it with key, or with a click
+// on its button when key is 0. A dialog that stays open fails the test instead of hanging it.
+void onNextDialog(std::function<void(QDialog *)> check, int key = Qt::Key_Return)
 {
     QTimer::singleShot(0, [check = std::move(check), key] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         check(dialog);
-        QTest::keyClick(dialog, key);
+        if (key)
+            QTest::keyClick(dialog, Qt::Key(key));
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            dialog->reject();
+            QFAIL("the dialog stayed open");
+        }
     });
 }
 
@@ -296,14 +304,14 @@ void TestMainWindow::messageDialogClosesWith_data()
     QTest::addColumn<int>("key");
     QTest::newRow("Enter") << int(Qt::Key_Return);
     QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Space on OK") << int(Qt::Key_Space);
+    QTest::newRow("a click on OK") << 0;
 }
 
 void TestMainWindow::messageDialogClosesWith()
 {
     QFETCH(int, key);
     bool shown = false;
-    onNextDialog([&](QDialog *) { shown = true; }, Qt::Key(key));
+    onNextDialog([&](QDialog *) { shown = true; }, key);
     ShowMessage("Remember: The smallest side must be 3");
     QVERIFY(shown);
     QVERIFY(!QApplication::activeModalWidget());
