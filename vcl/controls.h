@@ -7,7 +7,7 @@
 
 class QWidget;
 
-enum TColor { clBtnFace, clWindow, clWindowText };
+enum TColor { clBtnFace, clWindowText };
 enum TFontCharset { DEFAULT_CHARSET, OEM_CHARSET };
 enum TAlign { alNone, alBottom };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };

@@ -45,8 +45,6 @@ QColor toQColor(TColor color)
     switch (color) {
     case clBtnFace:
         return palette.color(QPalette::Button);
-    case clWindow:
-        return palette.color(QPalette::Base);
     case clWindowText:
         break;
     }
