@@ -20,8 +20,6 @@ public:
     TComponent(const TComponent &) = delete;
     TComponent &operator=(const TComponent &) = delete;
 
-    TComponent *Owner() const { return owner; }
-
 protected:
     // Destroys the owned components, last created first. Owners whose own resources the
     // components depend on call it before releasing them.

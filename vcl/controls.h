@@ -47,7 +47,6 @@ public:
     void SetAlign(TAlign value, TAnchors anchors);
     void SetFont(const TFontDescription &font);
     void SetTabOrder(int order);
-    int TabOrder() const { return tabOrder; }
 
 protected:
     // Owned by Owner, shown inside Parent (either may be null).

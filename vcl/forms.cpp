@@ -42,11 +42,6 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     form->resize(description.ClientWidth, description.ClientHeight);
 }
 
-String TForm::Caption() const
-{
-    return vcl::fromQString(Handle()->windowTitle());
-}
-
 void TForm::Show()
 {
     Handle()->show();
@@ -71,11 +66,6 @@ int TApplication::Run()
     if (mainForm)
         mainForm->Show();
     return QApplication::exec();
-}
-
-String TApplication::Title() const
-{
-    return vcl::fromQString(vcl::applicationTitle());
 }
 
 QString vcl::applicationTitle()

@@ -21,7 +21,6 @@ struct TFormDescription
 class TForm : public TControl
 {
 public:
-    String Caption() const;
     void Show();
 
 protected:
@@ -46,10 +45,6 @@ public:
 
     // Shows the main form and runs the event loop until it is closed; returns the exit code.
     int Run();
-
-    TForm *MainForm() const { return mainForm; }
-    // The executable's file name up to its first dot, lower case after the first letter.
-    String Title() const;
 
 private:
     std::unique_ptr<QApplication> qt;
