@@ -86,7 +86,7 @@ public:
     void setCentred(bool value)
     {
         centred = value;
-        setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        applyAlignment();
     }
 
     // Replaces the text as setPlainText does, a line at a time into one edit: no copy of the
@@ -109,7 +109,7 @@ public:
         doc->setUndoRedoEnabled(undo);
         // The caret and the view back at the start, where setPlainText leaves them.
         setTextCursor(QTextCursor(doc));
-        setCentred(centred);
+        applyAlignment();
     }
 
     bool wantReturns = true;
@@ -118,7 +118,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QPlainTextEdit::resizeEvent(event);
-        setCentred(centred);
+        applyAlignment();
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -130,6 +130,9 @@ protected:
     }
 
 private:
+    // New text or a new width: the alignment asked for, until fitAlignment finds lines too wide.
+    void applyAlignment() { setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft); }
+
     void setAlignment(Qt::Alignment alignment)
     {
         QTextOption option = document()->defaultTextOption();
