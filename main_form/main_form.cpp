@@ -33,8 +33,13 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         return;
     }
 
+    DrawSign(*Memo1->Lines, side);
+}
+
+void TForm1::DrawSign(TStrings &Lines, int n)
+{
     // Every row but the edges is spaces with an asterisk `lead` columns in from either end.
-    const int width = 3 * side - 2;
+    const int width = 3 * n - 2;
     const auto sideRow = [width](int lead) {
         String row(width, ' ');
         row[lead] = '*';
@@ -42,19 +47,18 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         return row;
     };
 
-    TStrings *lines = Memo1->Lines;
-    lines->Clear();
-    lines->Add(MakeEdgeLine(side));
-    for (int lead = side - 2; lead >= 0; --lead)
-        lines->Add(sideRow(lead));
-    for (int i = 0; i < side - 2; ++i)
-        lines->Add(sideRow(0));
-    for (int lead = 0; lead <= side - 2; ++lead)
-        lines->Add(sideRow(lead));
-    lines->Add(MakeEdgeLine(side));
+    Lines.Clear();
+    Lines.Add(MakeEdgeLine(n));
+    for (int lead = n - 2; lead >= 0; --lead)
+        Lines.Add(sideRow(lead));
+    for (int i = 0; i < n - 2; ++i)
+        Lines.Add(sideRow(0));
+    for (int lead = 0; lead <= n - 2; ++lead)
+        Lines.Add(sideRow(lead));
+    Lines.Add(MakeEdgeLine(n));
 
-    const int middle = lines->Count() / 2;
-    lines->Put(middle, InsertStop(lines->Get(middle)));
+    const int middle = Lines.Count() / 2;
+    Lines.Put(middle, InsertStop(Lines.Get(middle)));
 }
 
 String TForm1::MakeEdgeLine(int n)

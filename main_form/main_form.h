@@ -19,6 +19,9 @@ public:
 
     void Button1Click(TObject *Sender);
 
+    // Replaces Lines with the octagon of side n (at least 3), "STOP" across its middle row.
+    static void DrawSign(TStrings &Lines, int n);
+
     // The top and bottom row of the octagon of side n: n - 1 spaces, n asterisks, n - 1 spaces.
     static String MakeEdgeLine(int n);
     // The row s with "STOP" over the four characters around its middle.

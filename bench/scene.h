@@ -1,0 +1,26 @@
+#pragma once
+
+// What the benchmark and its probe processes share: the picture as one finished text, the floor
+// widget, and waiting for a widget's first paint.
+
+#include <QString>
+
+#include <functional>
+
+class QPlainTextEdit;
+class QWidget;
+
+namespace bench {
+
+// The picture of side n as Memo1 comes to hold it, as one text with a newline between rows.
+QString pictureText(int side);
+
+// A plain QPlainTextEdit set up as Memo1 is (font, alignment, no wrap, read-only, scroll bars),
+// as a top-level window of Memo1's size, shown.
+QPlainTextEdit *makeFloorEdit();
+
+// Processes events until `widget` has painted with `ready()` true, and returns then.
+void waitForPaint(
+    QWidget *widget, const std::function<bool()> &ready = [] { return true; });
+
+} // namespace bench
