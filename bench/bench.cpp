@@ -1,14 +1,13 @@
-// Benchmarks of the draw, the rows, the memory and the start-up, each printed at the end as a
-// ratio to a baseline measured in the same run. Repetitions are interleaved at random, so drift
-// in the machine's speed falls on both sides of a ratio alike.
+// Benchmarks of the draw, the rows, the memory and the start-up. Each iteration measures the
+// program and its baseline back to back, in alternating order, and the figure is the ratio of the
+// two: drift in the machine's speed falls on both sides of a ratio alike. The ratios printed at
+// the end are medians over repetitions.
 
 #include "bench/scene.h"
 
 #include "main_form/main_form.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -30,90 +30,128 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int Repetitions = 9;
 constexpr int DrawSides[] = {100, 250, 500, 1000, 2000};
-constexpr int RatioSides[] = {100, 1000, 2000};
+constexpr int NaiveSides[] = {100, 1000, 2000};
 constexpr int ScaleSides[] = {250, 500, 1000, 2000};
-
-double seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
 
 long long characters(int side)
 {
     return static_cast<long long>(3 * side - 2) * (3 * side - 2);
 }
 
+double secondsFor(const std::function<void()> &work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Times `program` and `baseline` back to back, the order swapped on every call; the program's
+// time is the iteration's time. Keeps the sums for the counters set by `finish`.
+class Pair
+{
+public:
+    explicit Pair(benchmark::State &state) : state(state) { }
+
+    void measure(const std::function<void()> &program, const std::function<void()> &baseline)
+    {
+        double programTime, baselineTime;
+        if (programFirst) {
+            programTime = secondsFor(program);
+            baselineTime = secondsFor(baseline);
+        } else {
+            baselineTime = secondsFor(baseline);
+            programTime = secondsFor(program);
+        }
+        programFirst = !programFirst;
+        record(programTime, baselineTime);
+    }
+
+    void record(double programTime, double baselineTime)
+    {
+        state.SetIterationTime(programTime);
+        baselineSum += baselineTime;
+        ratioSum += programTime / baselineTime;
+    }
+
+    void finish(const std::string &baselineName)
+    {
+        using benchmark::Counter;
+        state.counters[baselineName + "_ms"] = Counter(baselineSum * 1e3, Counter::kAvgIterations);
+        state.counters["ratio"] = Counter(ratioSum, Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State &state;
+    bool programFirst = true;
+    double baselineSum = 0;
+    double ratioSum = 0;
+};
+
 // ---- In this process: the draw and the rows -------------------------------------------------
 
 TForm1 *form;
 QPlainTextEdit *floorEdit;
 
-void drawForm(benchmark::State &state)
-{
-    const int side = static_cast<int>(state.range(0));
-    auto *memo = qobject_cast<QPlainTextEdit *>(form->Memo1->Handle());
-    form->Edit1->SetText(std::to_string(side));
-    for (auto _ : state) {
-        const int revision = memo->document()->revision();
-        const auto start = Clock::now();
-        form->Button1->Click();
-        bench::waitForPaint(memo->viewport(),
-                            [&] { return memo->document()->revision() != revision; });
-        state.SetIterationTime(seconds(Clock::now() - start));
-    }
-}
-
-void drawFloor(benchmark::State &state)
+// A press of Button1 against the floor: the finished text in one setPlainText.
+void draw(benchmark::State &state)
 {
     const QString text = bench::pictureText(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        floorEdit->setPlainText(text);
-        bench::waitForPaint(floorEdit->viewport());
-        state.SetIterationTime(seconds(Clock::now() - start));
-    }
+    form->Edit1->SetText(std::to_string(state.range(0)));
+    Pair pair(state);
+    for (auto _ : state)
+        pair.measure([] { bench::pressAndPaint(*form); },
+                     [&text] { bench::setAndPaint(*floorEdit, text); });
+    pair.finish("floor");
 }
 
-// Row by row into the widget, as a port that maps each added line to an append would.
-void drawNaive(benchmark::State &state)
+// Row by row into the widget, as a port that maps each added line to an append would, against a
+// press of Button1.
+void naive(benchmark::State &state)
 {
-    const int side = static_cast<int>(state.range(0));
     std::vector<QString> rows;
     TStrings lines;
-    TForm1::DrawSign(lines, side);
+    TForm1::DrawSign(lines, static_cast<int>(state.range(0)));
     for (const String &line : lines.Lines())
         rows.push_back(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    form->Edit1->SetText(std::to_string(state.range(0)));
+    Pair pair(state);
     for (auto _ : state) {
-        const auto start = Clock::now();
-        floorEdit->clear();
-        for (const QString &row : rows)
-            floorEdit->appendPlainText(row);
-        bench::waitForPaint(floorEdit->viewport());
-        state.SetIterationTime(seconds(Clock::now() - start));
+        pair.measure(
+            [&rows] {
+                floorEdit->clear();
+                for (const QString &row : rows)
+                    floorEdit->appendPlainText(row);
+                bench::waitForPaint(floorEdit->viewport());
+            },
+            [] { bench::pressAndPaint(*form); });
     }
+    pair.finish("draw");
     floorEdit->clear();
 }
 
+// The rows of side 2000 into a plain line list, against writing as many bytes into a buffer
+// that is already in memory.
 void rows(benchmark::State &state)
 {
     TStrings lines;
-    for (auto _ : state) {
-        TForm1::DrawSign(lines, 2000);
-        benchmark::DoNotOptimize(lines.Lines().data());
-        benchmark::ClobberMemory();
-    }
-}
-
-// The same number of bytes written into a buffer that is already in memory.
-void rowsMemory(benchmark::State &state)
-{
     std::vector<char> buffer(characters(2000), '*');
+    Pair pair(state);
     for (auto _ : state) {
-        std::memset(buffer.data(), ' ', buffer.size());
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
+        pair.measure(
+            [&lines] {
+                TForm1::DrawSign(lines, 2000);
+                benchmark::DoNotOptimize(lines.Lines().data());
+                benchmark::ClobberMemory();
+            },
+            [&buffer] {
+                std::memset(buffer.data(), ' ', buffer.size());
+                benchmark::DoNotOptimize(buffer.data());
+                benchmark::ClobberMemory();
+            });
     }
+    pair.finish("memory");
 }
 
 // ---- In probe processes: the start-up and the memory ----------------------------------------
@@ -165,31 +203,75 @@ ProbeResult runProbe(const std::vector<std::string> &args)
     if (!ready || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
         std::sscanf(output.c_str(), "ready %ld %ld", &peakKiB, &beforeKiB) != 2)
         throw std::runtime_error("the probe " + args.front() + " failed");
-    return {seconds(readyAt - start), peakKiB * 1024.0, beforeKiB * 1024.0};
+    return {std::chrono::duration<double>(readyAt - start).count(), peakKiB * 1024.0,
+            beforeKiB * 1024.0};
 }
 
-void probe(benchmark::State &state, const std::vector<std::string> &args)
+// Process start to the first paint of Form1, against a bare window of its size; a window with a
+// label, which loads fonts as any window with text must, is timed as well.
+void startup(benchmark::State &state)
 {
-    ProbeResult result {};
-    for (auto _ : state) {
-        try {
-            result = runProbe(args);
-            state.SetIterationTime(result.secondsToReady);
-        } catch (const std::exception &e) {
-            state.SkipWithError(e.what());
-            break;
+    using benchmark::Counter;
+    Pair pair(state);
+    double textSum = 0;
+    try {
+        for (auto _ : state) {
+            double formTime = 0, textTime = 0;
+            pair.measure([&formTime] { formTime = runProbe({"form"}).secondsToReady; },
+                         [] { runProbe({"bare"}); });
+            textTime = runProbe({"text"}).secondsToReady;
+            textSum += formTime / textTime;
         }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
     }
-    state.counters["peak_MB"] = result.peakBytes / 1e6;
-    state.counters["growth_MB"] = (result.peakBytes - result.residentBeforeBytes) / 1e6;
+    pair.finish("bare");
+    state.counters["ratio_text"] = Counter(textSum, Counter::kAvgIterations);
+}
+
+// Peak resident memory of a process that draws side n once, and how far it rose in the draw;
+// at the largest side also against a process that puts the floor's text into the floor widget.
+void memory(benchmark::State &state)
+{
+    const std::string side = std::to_string(state.range(0));
+    const bool withFloor = state.range(0) == ScaleSides[std::size(ScaleSides) - 1];
+    ProbeResult drawn {}, floor {};
+    try {
+        for (auto _ : state) {
+            drawn = runProbe({"draw", side});
+            state.SetIterationTime(drawn.secondsToReady);
+            if (withFloor)
+                floor = runProbe({"floor", side});
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+    }
+    state.counters["peak_MB"] = drawn.peakBytes / 1e6;
+    state.counters["growth_MB"] = (drawn.peakBytes - drawn.residentBeforeBytes) / 1e6;
+    if (withFloor) {
+        state.counters["floor_MB"] = floor.peakBytes / 1e6;
+        state.counters["ratio"] = drawn.peakBytes / floor.peakBytes;
+    }
 }
 
 // ---- The report ----------------------------------------------------------------------------
 
-// The console report, and the median of each benchmark kept for the ratios.
+// The console report, and the median of each benchmark's time and counters kept for the end.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
+    struct Median
+    {
+        double milliseconds = 0;
+        std::map<std::string, double> counters;
+
+        double operator[](const std::string &name) const
+        {
+            const auto found = counters.find(name);
+            return found != counters.end() ? found->second : 0;
+        }
+    };
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -200,103 +282,92 @@ public:
                 (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             Median &median = medians[name];
             median.milliseconds = run.GetAdjustedRealTime();
-            if (const auto peak = run.counters.find("peak_MB"); peak != run.counters.end())
-                median.megabytes = peak->second.value;
-            if (const auto growth = run.counters.find("growth_MB"); growth != run.counters.end())
-                median.growthMegabytes = growth->second.value;
+            for (const auto &[counter, value] : run.counters)
+                median.counters[counter] = value.value;
         }
     }
 
-    struct Median
+    const Median &at(const std::string &name) const
     {
-        double milliseconds = 0;
-        double megabytes = 0;
-        double growthMegabytes = 0;
-    };
+        static const Median none;
+        const auto found = medians.find(name);
+        return found != medians.end() ? found->second : none;
+    }
+
+private:
     std::map<std::string, Median> medians;
 };
 
-void printRatios(const std::map<std::string, Reporter::Median> &m)
+void printRatio(const std::string &what, double value, double base, const char *unit, double ratio,
+                double target)
 {
-    const auto at = [&m](const std::string &name) {
-        const auto found = m.find(name);
-        return found != m.end() ? found->second : Reporter::Median {};
-    };
-    const auto line = [](const std::string &what, double value, double base, double target,
-                         const char *unit) {
-        const double ratio = base > 0 ? value / base : 0;
-        std::printf("  %-34s %9.2f %-3s vs %9.2f %-3s  %5.2f x  (target <= %.2f x)%s\n",
-                    what.c_str(), value, unit, base, unit, ratio, target,
-                    ratio <= target ? "" : "  MISSED");
-    };
+    std::printf("  %-32s %9.2f %-2s vs %9.2f %-2s %6.2f x", what.c_str(), value, unit, base, unit,
+                ratio);
+    if (target > 0)
+        std::printf("   target <= %.2f x%s", target, ratio <= target ? "" : "   MISSED");
+    std::printf("\n");
+}
 
+void printReport(const Reporter &r)
+{
     std::printf("\nRatios, medians of this run:\n");
-    for (int side : RatioSides) {
-        const std::string n = std::to_string(side);
-        line("draw " + n + " vs floor", at("draw_form/" + n).milliseconds,
-             at("draw_floor/" + n).milliseconds, 1.10, "ms");
+    for (int side : DrawSides) {
+        const Reporter::Median &m = r.at("draw/" + std::to_string(side));
+        printRatio("draw " + std::to_string(side) + " vs floor", m.milliseconds, m["floor_ms"],
+                   "ms", m["ratio"], 1.10);
     }
-    for (int side : RatioSides) {
-        const std::string n = std::to_string(side);
-        std::printf("  %-34s %9.2f ms vs %9.2f ms  %5.2f x  (what the one edit saves)\n",
-                    ("row by row " + n + " vs draw").c_str(), at("draw_naive/" + n).milliseconds,
-                    at("draw_form/" + n).milliseconds,
-                    at("draw_naive/" + n).milliseconds / at("draw_form/" + n).milliseconds);
+    for (int side : NaiveSides) {
+        const Reporter::Median &m = r.at("naive/" + std::to_string(side));
+        printRatio("row by row " + std::to_string(side) + " vs draw", m.milliseconds, m["draw_ms"],
+                   "ms", m["ratio"], 0);
     }
-    line("rows 2000 vs memory speed", at("rows").milliseconds, at("rows_memory").milliseconds, 4.0,
-         "ms");
-    line("memory 2000 vs floor", at("memory_draw/2000").megabytes,
-         at("memory_floor/2000").megabytes, 1.3, "MB");
-    line("start-up vs bare window", at("startup_form").milliseconds,
-         at("startup_bare").milliseconds, 1.2, "ms");
+    const Reporter::Median &rowsMedian = r.at("rows");
+    printRatio("rows 2000 vs memory speed", rowsMedian.milliseconds, rowsMedian["memory_ms"], "ms",
+               rowsMedian["ratio"], 4.0);
+    const Reporter::Median &memoryMedian =
+        r.at("memory/" + std::to_string(ScaleSides[std::size(ScaleSides) - 1]));
+    printRatio("memory 2000 vs floor", memoryMedian["peak_MB"], memoryMedian["floor_MB"], "MB",
+               memoryMedian["ratio"], 1.3);
+    const Reporter::Median &startupMedian = r.at("startup");
+    printRatio("start-up vs bare window", startupMedian.milliseconds, startupMedian["bare_ms"],
+               "ms", startupMedian["ratio"], 1.2);
+    printRatio("start-up vs window with a label", startupMedian.milliseconds,
+               startupMedian.milliseconds / startupMedian["ratio_text"], "ms",
+               startupMedian["ratio_text"], 0);
 
-    const auto &largest = ScaleSides[std::size(ScaleSides) - 1];
-    const double nsLargest = at("draw_form/" + std::to_string(largest)).milliseconds * 1e6 /
-        static_cast<double>(characters(largest));
-    std::printf("\nScale: draw time, and peak memory above the idle window, per character:\n");
-    std::printf("  %6s %12s %10s %8s %8s %12s %8s\n", "side", "characters", "draw ms", "ns/char",
-                "vs 2000", "memory MB", "B/char");
+    std::printf("\nScale: the draw's time, and how far the peak memory rises in it, per "
+                "character:\n");
+    std::printf("  %6s %12s %10s %9s %11s %9s\n", "side", "characters", "draw ms", "ns/char",
+                "memory MB", "B/char");
     for (int side : ScaleSides) {
-        const std::string n = std::to_string(side);
         const double chars = static_cast<double>(characters(side));
-        const double ms = at("draw_form/" + n).milliseconds;
-        const double mb = at("memory_draw/" + n).growthMegabytes;
-        std::printf("  %6d %12.0f %10.2f %8.2f %8.2f %12.1f %8.2f\n", side, chars, ms,
-                    ms * 1e6 / chars, ms * 1e6 / chars / nsLargest, mb, mb * 1e6 / chars);
+        const double ms = r.at("draw/" + std::to_string(side)).milliseconds;
+        const double mb = r.at("memory/" + std::to_string(side))["growth_MB"];
+        std::printf("  %6d %12.0f %10.2f %9.2f %11.1f %9.2f\n", side, chars, ms, ms * 1e6 / chars,
+                    mb, mb * 1e6 / chars);
     }
 }
 
 void registerBenchmarks()
 {
-    const auto timed = [](benchmark::internal::Benchmark *b) {
-        b->UseManualTime()
+    const auto common = [](benchmark::internal::Benchmark *b) {
+        return b->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(7)
+            ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);
     };
     for (int side : DrawSides)
-        timed(benchmark::RegisterBenchmark("draw_form", drawForm)->Arg(side)->MinTime(0.2));
-    for (int side : RatioSides) {
-        timed(benchmark::RegisterBenchmark("draw_floor", drawFloor)->Arg(side)->MinTime(0.2));
-        timed(benchmark::RegisterBenchmark("draw_naive", drawNaive)->Arg(side)->Iterations(1));
-    }
-    for (auto *b : {benchmark::RegisterBenchmark("rows", rows),
-                    benchmark::RegisterBenchmark("rows_memory", rowsMemory)})
-        b->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-
-    const auto once = [&timed](benchmark::internal::Benchmark *b) {
-        timed(b);
-        b->Iterations(1);
-    };
-    once(benchmark::RegisterBenchmark("startup_form", probe, std::vector<std::string> {"form"}));
-    once(benchmark::RegisterBenchmark("startup_bare", probe, std::vector<std::string> {"bare"}));
-    for (int side : ScaleSides) {
-        const std::string n = std::to_string(side);
-        once(benchmark::RegisterBenchmark(("memory_draw/" + n).c_str(), probe,
-                                          std::vector<std::string> {"draw", n}));
-    }
-    once(benchmark::RegisterBenchmark("memory_floor/2000", probe,
-                                      std::vector<std::string> {"floor", "2000"}));
+        common(benchmark::RegisterBenchmark("draw", draw))->Arg(side)->MinTime(0.2);
+    // Slow at the larger sides, and only there to compare: the fewest runs for a median.
+    for (int side : NaiveSides)
+        common(benchmark::RegisterBenchmark("naive", naive))
+            ->Arg(side)
+            ->Iterations(1)
+            ->Repetitions(5);
+    common(benchmark::RegisterBenchmark("rows", rows))->MinTime(0.2);
+    common(benchmark::RegisterBenchmark("startup", startup))->Iterations(2);
+    for (int side : ScaleSides)
+        common(benchmark::RegisterBenchmark("memory", memory))->Arg(side)->Iterations(1);
 }
 
 } // namespace
@@ -306,6 +377,8 @@ int main(int argc, char *argv[])
     // The probes inherit the platform: offscreen unless the caller chose one.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
+    // Repetitions of different benchmarks interleaved, so that none runs only while the
+    // machine is slow.
     std::vector<char *> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave.data());
@@ -322,7 +395,7 @@ int main(int argc, char *argv[])
     registerBenchmarks();
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter.medians);
+    printReport(reporter);
     delete floorEdit;
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,7 @@
 //
 //   stop-sign-probe form       start the program's window and paint it once
 //   stop-sign-probe bare       start a bare QWidget window of the form's size and paint it once
+//   stop-sign-probe text       the same window with one line of text in it, so fonts are loaded
 //   stop-sign-probe draw N     start the program's window and draw side N once
 //   stop-sign-probe floor N    put the finished text of side N into the floor widget once
 
@@ -13,6 +14,7 @@
 #include "main_form/main_form_description.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -78,19 +80,17 @@ int main(int argc, char *argv[])
         bench::waitForPaint(Form1->Handle());
         residentBefore = statusKiB("VmRSS");
         Form1->Edit1->SetText(std::to_string(side));
-        Form1->Button1->Click();
-        auto *memo = qobject_cast<QPlainTextEdit *>(Form1->Memo1->Handle());
-        bench::waitForPaint(memo->viewport(), [memo, side] {
-            return memo->document()->blockCount() == 3 * side - 2;
-        });
+        bench::pressAndPaint(*Form1);
         signalReady();
         return 0;
     }
 
     QApplication application(argc, argv);
-    if (mode == "bare") {
+    if (mode == "bare" || mode == "text") {
         QWidget window;
         window.resize(Form1Description.Form1.ClientWidth, Form1Description.Form1.ClientHeight);
+        if (mode == "text")
+            new QLabel(QString::fromLatin1(Form1Description.Label1.Caption), &window);
         FirstPaint firstPaint;
         window.installEventFilter(&firstPaint);
         window.show();
@@ -99,12 +99,11 @@ int main(int argc, char *argv[])
     if (mode == "floor") {
         QPlainTextEdit *edit = bench::makeFloorEdit();
         residentBefore = statusKiB("VmRSS");
-        edit->setPlainText(bench::pictureText(side));
-        bench::waitForPaint(edit->viewport());
+        bench::setAndPaint(*edit, bench::pictureText(side));
         signalReady();
         delete edit;
         return 0;
     }
-    std::fprintf(stderr, "usage: %s form | bare | draw N | floor N\n", argv[0]);
+    std::fprintf(stderr, "usage: %s form | bare | text | draw N | floor N\n", argv[0]);
     return 2;
 }

@@ -73,3 +73,20 @@ void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     widget->removeEventFilter(&filter);
 }
+
+void bench::pressAndPaint(TForm1 &form)
+{
+    auto *memo = qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
+    const QTextDocument *before = memo->document();
+    const int revision = before->revision();
+    form.Button1->Click();
+    waitForPaint(memo->viewport(), [&] {
+        return memo->document() != before || memo->document()->revision() != revision;
+    });
+}
+
+void bench::setAndPaint(QPlainTextEdit &edit, const QString &text)
+{
+    edit.setPlainText(text);
+    waitForPaint(edit.viewport());
+}

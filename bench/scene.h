@@ -9,6 +9,7 @@
 
 class QPlainTextEdit;
 class QWidget;
+class TForm1;
 
 namespace bench {
 
@@ -22,5 +23,11 @@ QPlainTextEdit *makeFloorEdit();
 // Processes events until `widget` has painted with `ready()` true, and returns then.
 void waitForPaint(
     QWidget *widget, const std::function<bool()> &ready = [] { return true; });
+
+// The two measured steps, named so that a profiler can be pointed at them:
+// a press of form's Button1, until Memo1 has painted the new picture;
+void pressAndPaint(TForm1 &form);
+// and the finished text put into the floor widget with one setPlainText, until it has painted.
+void setAndPaint(QPlainTextEdit &edit, const QString &text);
 
 } // namespace bench

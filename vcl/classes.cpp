@@ -36,13 +36,20 @@ void TComponent::removeComponent(TComponent *component)
 
 void TStrings::Clear()
 {
+    lines.swap(spare);
     lines.clear();
     Changed();
 }
 
-int TStrings::Add(const String &line)
+int TStrings::Add(String line)
 {
-    lines.push_back(line);
+    if (spare.empty()) {
+        lines.push_back(std::move(line));
+    } else {
+        lines.push_back(std::move(spare.back()));
+        spare.pop_back();
+        lines.back().assign(line);
+    }
     Changed();
     return Count() - 1;
 }

@@ -47,7 +47,7 @@ public:
     virtual ~TStrings() = default;
 
     void Clear();
-    int Add(const String &line);
+    int Add(String line);
     int Count() const { return static_cast<int>(lines.size()); }
     const String &Get(int index) const;
     void Put(int index, const String &line);
@@ -61,4 +61,8 @@ private:
     std::size_t checked(int index) const;
 
     std::vector<String> lines;
+    // The lines removed by the last Clear, whose buffers the lines added next reuse: a list
+    // refilled with as much text neither frees nor allocates. Freed at the next Clear, so at
+    // most one filling's worth is kept.
+    std::vector<String> spare;
 };

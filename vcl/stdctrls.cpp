@@ -2,6 +2,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/qt_support.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include <algorithm>
 #include <limits>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
@@ -86,30 +88,36 @@ public:
     void setCentred(bool value)
     {
         centred = value;
-        applyAlignment();
+        fitAlignment();
     }
 
-    // Replaces the text as setPlainText does, a line at a time into one edit: no copy of the
-    // whole text is made on the way, and the layout hears of the change once.
+    // The lines as the text, in one piece with newlines between them, as setPlainText takes
+    // it. The piece is built in a buffer kept for the purpose: refilled where it lies, it is
+    // already in memory, and a large picture is drawn without waiting for fresh pages.
     void setLines(const std::vector<String> &lines)
     {
-        QTextDocument *doc = document();
-        const bool undo = doc->isUndoRedoEnabled();
-        doc->setUndoRedoEnabled(false);
-        QTextCursor cursor(doc);
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.removeSelectedText();
+        // The document lets go of the last text first, which frees its memory for the new one.
+        // Only setPlainText reports the change, once.
+        {
+            const QSignalBlocker quietDocument(document());
+            const QSignalBlocker quietWidget(this);
+            document()->clear();
+        }
+        // The alignment is settled before the first layout, which then need not be redone.
+        longestLineWidth = centred ? lineWidth(document(), longest(lines)) : 0;
+        fitAlignment();
+        qsizetype size = lines.empty() ? 0 : static_cast<qsizetype>(lines.size()) - 1;
+        for (const String &line : lines)
+            size += static_cast<qsizetype>(line.size());
+        // Kept at the largest picture's size: fresh pages would cost more than the drawing.
+        text.resize(0);
+        text.reserve(size);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i > 0)
-                cursor.insertBlock();
-            cursor.insertText(vcl::toQString(lines[i]));
+                text += u'\n';
+            text += QLatin1String(lines[i].data(), static_cast<qsizetype>(lines[i].size()));
         }
-        cursor.endEditBlock();
-        doc->setUndoRedoEnabled(undo);
-        // The caret and the view back at the start, where setPlainText leaves them.
-        setTextCursor(QTextCursor(doc));
-        applyAlignment();
+        setPlainText(text);
     }
 
     bool wantReturns = true;
@@ -118,7 +126,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QPlainTextEdit::resizeEvent(event);
-        applyAlignment();
+        fitAlignment();
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -130,11 +138,32 @@ protected:
     }
 
 private:
-    // New text or a new width: the alignment asked for, until fitAlignment finds lines too wide.
-    void applyAlignment() { setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft); }
-
-    void setAlignment(Qt::Alignment alignment)
+    static const String &longest(const std::vector<String> &lines)
     {
+        static const String none;
+        const auto found = std::ranges::max_element(lines, {}, &String::size);
+        return found != lines.end() ? *found : none;
+    }
+
+    // As wide as the layout makes the line: its advance and the margins either side.
+    static qreal lineWidth(const QTextDocument *doc, const String &line)
+    {
+        return QFontMetricsF(doc->defaultFont()).horizontalAdvance(vcl::toQString(line)) +
+            2 * doc->documentMargin();
+    }
+
+    // A centred line wider than the box would begin left of its edge, out of the scroll range.
+    // Text that wide is shown from the left instead, so every column can be reached.
+    Qt::Alignment alignmentFor(qreal widest) const
+    {
+        return centred && widest <= viewport()->width() ? Qt::AlignHCenter : Qt::AlignLeft;
+    }
+
+    // The widest line is the longest one's width, or wider where the layout has found one.
+    void fitAlignment()
+    {
+        const qreal laidOut = document()->documentLayout()->documentSize().width();
+        const Qt::Alignment alignment = alignmentFor(std::max(longestLineWidth, laidOut));
         QTextOption option = document()->defaultTextOption();
         if (option.alignment() == alignment)
             return;
@@ -142,15 +171,10 @@ private:
         document()->setDefaultTextOption(option);
     }
 
-    // A centred line wider than the box would begin left of its edge, out of the scroll
-    // range. Lines that wide are shown from the left instead, so every column can be reached.
-    void fitAlignment()
-    {
-        if (centred && document()->documentLayout()->documentSize().width() > viewport()->width())
-            setAlignment(Qt::AlignLeft);
-    }
-
     bool centred = false;
+    qreal longestLineWidth = 0;
+    // The buffer setLines builds the text in.
+    QString text;
 };
 
 } // namespace
