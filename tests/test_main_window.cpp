@@ -257,6 +257,20 @@ void TestMainWindow::title_data()
                                   << "Project1";
     QTest::newRow("non-ASCII letters") << "/opt/ÄRGER.bin"
                                        << "Ärger";
+    QTest::newRow("no dot") << "/opt/STOPSIGN"
+                            << "Stopsign";
+    QTest::newRow("several dots") << "/opt/Stop.Sign.v2.bin"
+                                  << "Stop";
+    QTest::newRow("a leading dot: nothing before it") << "/home/user/.StopSign"
+                                                      << "";
+    QTest::newRow("spaces") << "/opt/My Stop Sign.exe"
+                            << "My stop sign";
+    QTest::newRow("a dot in the directory only") << "/opt/v1.2/STOP"
+                                                 << "Stop";
+    QTest::newRow("Greek") << "/opt/ΣΤΟΠ"
+                           << "Στοπ";
+    QTest::newRow("a letter outside the BMP first")
+        << QString::fromUtf8("/opt/\U0001D400BC") << QString::fromUtf8("\U0001D400bc");
 }
 
 void TestMainWindow::title()
