@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench fuzz clean
 
 all: build
 
@@ -23,5 +23,15 @@ test: build
 bench: build
 	$(BUILD)/bench/stop-sign-bench
 
+# Differential fuzzing of StrToInt for a bounded time. New inputs collect in build-fuzz/corpus;
+# a crash lands in tests/fuzz/crashes/, which make test replays: commit it with the fix.
+FUZZ_SECONDS := 60
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSTOP_SIGN_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	build-fuzz/tests/fuzz/fuzz_strtoint -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/crashes/ build-fuzz/corpus tests/fuzz/corpus
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz build-sanitize
