@@ -111,6 +111,7 @@ check "row 14 (from 0) of side 10 holds the word" "$(sed -n 15p <<<"$rows")" "* 
 wmctrl -c "STOP Sign"
 status=0
 wait "$app" || status=$?
+[[ $status -eq 0 ]] || cat "$work/program.log" >&2
 check "closing the window ends the program with exit code 0" "$status" 0
 
 # A copy under another name captions its messages with that name, cut at the first dot.
