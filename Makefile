@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build run test bench fuzz clean
+.PHONY: all setup build run test bench fuzz memcheck clean
 
 all: build
 
@@ -45,6 +45,12 @@ fuzz: setup
 	mkdir -p build-fuzz/corpus
 	build-fuzz/tests/fuzz/fuzz_strtoint -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=tests/fuzz/crashes/ build-fuzz/corpus tests/fuzz/corpus
+
+# A start, a draw, a rejected press and a close under valgrind: no error, nothing definitely lost.
+memcheck: build
+	QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full \
+	    --show-leak-kinds=definite --errors-for-leak-kinds=definite --error-exitcode=1 \
+	    $(BUILD)/tests/memcheck_cycle
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize
