@@ -11,6 +11,8 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
     Memo1 = new TMemo(this, Form1Description.Memo1);
     Button1 = new TButton(this, Form1Description.Button1);
     Edit1 = new TEdit(this, Form1Description.Edit1);
+    // The prompt names the text box for screen readers.
+    Label1->SetFocusControl(Edit1);
     Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
     Loaded();
 }

@@ -238,6 +238,12 @@ void TestMainWindow::accessibleTexts()
              QString::fromStdString(form->Label1->Caption()));
     QCOMPARE(text(form->Button1, QAccessible::Name), "Draw the STOP sign");
     QCOMPARE(text(form->Edit1, QAccessible::Value), "4");
+    // The text box is announced with the prompt, its label.
+    QCOMPARE(text(form->Edit1, QAccessible::Name), QString::fromStdString(form->Label1->Caption()));
+    const auto labels =
+        QAccessible::queryAccessibleInterface(form->Edit1->Handle())->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), form->Label1->Handle());
     QAccessibleInterface *memo = QAccessible::queryAccessibleInterface(form->Memo1->Handle());
     QVERIFY(memo->textInterface());
     QVERIFY(memo->textInterface()->text(0, 10) == "   ****   ");

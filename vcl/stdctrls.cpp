@@ -28,6 +28,11 @@ String TLabel::Caption() const
     return vcl::fromQString(static_cast<QLabel *>(Handle())->text());
 }
 
+void TLabel::SetFocusControl(TControl *control)
+{
+    static_cast<QLabel *>(Handle())->setBuddy(control->Handle());
+}
+
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {

@@ -42,6 +42,8 @@ class TLabel : public TControl
 public:
     TLabel(TControl *Parent, const TLabelDescription &description);
     String Caption() const;
+    // The control the label names: a screen reader announces that control with the caption.
+    void SetFocusControl(TControl *control);
 };
 
 // A single-line text box with no length limit.
