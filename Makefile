@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build run test bench fuzz memcheck clean
+.PHONY: all setup build run test install package bench fuzz memcheck clean
 
 all: build
 
@@ -32,6 +32,15 @@ test: build $(SANITIZE)/CMakeCache.txt
 
 $(SANITIZE)/CMakeCache.txt: | setup
 	cmake -S . -B $(SANITIZE) -DSTOP_SIGN_SANITIZE=ON
+
+# The program, its desktop entry, icons and metainfo under PREFIX; DESTDIR stages them elsewhere.
+PREFIX := /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package, build/package/stop-sign_<version>_<arch>.deb, for apt-get install.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	$(BUILD)/bench/stop-sign-bench

@@ -2,6 +2,8 @@
 #include "vcl/qt_support.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QFileInfo>
 #include <QWidget>
 
@@ -51,6 +53,14 @@ TApplication::TApplication(int &argc, char **argv)
     : TComponent(nullptr), qt(std::make_unique<QApplication>(argc, argv))
 {
     Application = this;
+    // The program's main icon, in whatever sizes it carries them under :/MAINICON, for every
+    // window it opens.
+    QIcon icon;
+    QDirIterator sizes(QStringLiteral(":/MAINICON"), QDir::Files, QDirIterator::Subdirectories);
+    while (sizes.hasNext())
+        icon.addFile(sizes.next());
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 TApplication::~TApplication()

@@ -1,0 +1,47 @@
+# The program as the desktop sees it: the icon in the hicolor theme (the SVG drawn by hand, PNGs
+# rendered from it here), the desktop entry and the AppStream metainfo; and the Debian package.
+include(GNUInstallDirs)
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icon_svg ${PROJECT_SOURCE_DIR}/data/stop-sign.svg)
+set(icon_pngs)
+foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
+    set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/stop-sign.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+        COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${icon_svg}
+        DEPENDS ${icon_svg}
+        COMMENT "Rendering the ${size}x${size} icon")
+    list(APPEND icon_pngs ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# The window's own icon, built into the program: the layer takes it from :/MAINICON.
+qt_add_resources(stop-sign main_icon PREFIX /MAINICON BASE ${PROJECT_BINARY_DIR}/icons
+                 FILES ${icon_pngs})
+
+install(TARGETS stop-sign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/stop-sign.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/io.github.stopsign.StopSign.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME stop-sign)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Draw a STOP sign of asterisks with the side length you choose")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Type how many points one side of an octagon is to have and press the button: the box below
+shows the octagon's outline drawn with asterisks, with the word STOP across its middle row.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "STOP Sign developers")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The Qt libraries come from dpkg-shlibdeps; the window-system plugin and the two faces the
+# window is drawn in are not linked, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-terminus-otb")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build at $1, checks what it holds and what it depends on,
+# unpacks it into a fresh folder and runs the end-to-end test on the program installed there,
+# started as its desktop entry starts it.
+set -euo pipefail
+build=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "PASS: $*"; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack"; }
+deb=$(ls "$work"/package/stop-sign_*.deb)
+pass "cpack made $(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation \
+    fonts-terminus-otb; do
+    [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+done
+pass "it depends on Qt 6's runtime, its platform plugins and the two faces"
+
+# apt-get resolves the dependencies as it would for apt-get install ./stop-sign_*.deb.
+apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get"; }
+grep -q -e '^Inst stop-sign ' -e 'stop-sign is already the newest version' "$work/apt.log" ||
+    { cat "$work/apt.log" >&2; fail "apt-get plan"; }
+pass "apt-get would install it"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+share="$root/usr/share"
+for file in bin/stop-sign share/applications/stop-sign.desktop \
+    share/icons/hicolor/scalable/apps/stop-sign.svg \
+    share/metainfo/io.github.stopsign.StopSign.metainfo.xml; do
+    [[ -f $root/usr/$file ]] || fail "missing /usr/$file"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    png="$share/icons/hicolor/${size}x${size}/apps/stop-sign.png"
+    [[ $(identify -format '%wx%h' "$png") == "${size}x${size}" ]] || fail "icon $png"
+done
+pass "it installs the program, its desktop entry, metainfo and icons from 16 to 256 and SVG"
+
+desktop-file-validate "$share/applications/stop-sign.desktop" || fail "desktop-file-validate"
+pass "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/io.github.stopsign.StopSign.metainfo.xml" ||
+    fail "appstreamcli validate"
+pass "appstreamcli validate"
+
+# Started as the menu starts it: the entry's command, found on the PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$share/applications/stop-sign.desktop")
+program=$(PATH="$root/usr/bin:$PATH" command -v "$exec_line")
+[[ $program == "$root/usr/bin/stop-sign" ]] || fail "the entry starts $program"
+bash "$here/e2e_window.sh" "$program"
