@@ -1,6 +1,7 @@
 #include "vcl/qt_support.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 
 namespace vcl {
@@ -30,7 +31,12 @@ QFont toQFont(const TFontDescription &font)
     result.setFamilies({toQString(font.Name)});
     for (const Substitute &s : substitutes) {
         if (s.name == font.Name) {
-            result.setFamilies(s.families);
+            QStringList families = s.families;
+            // A face without outlines is drawn at its own pixel size whatever the scale: on a
+            // screen that scales windows up, its scalable stand-in takes its place.
+            if (qApp && qApp->devicePixelRatio() > 1.0)
+                families.removeIf([](const QString &f) { return !QFontDatabase::isScalable(f); });
+            result.setFamilies(families);
             result.setStyleHint(s.hint);
         }
     }
