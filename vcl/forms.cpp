@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QIcon>
 #include <QFileInfo>
+#include <QIcon>
 #include <QWidget>
 
 TApplication *Application = nullptr;

@@ -28,8 +28,8 @@ std::string_view significant(std::string_view digits)
 template<class T> std::optional<T> parse(std::string_view digits, int base)
 {
     T value {};
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                              base);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
     return value;
