@@ -2,6 +2,7 @@
 // rejected press keeps the picture on screen.
 
 #include "main_form/main_form.h"
+#include "tests/message_recorder.h"
 #include "vcl/dialogs.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -32,15 +35,14 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> form;
-    TMessageHandler previous;
     QStringList messages;
+    std::optional<MessageRecorder> recorder;
 };
 
 void TestBadInput::init()
 {
     messages.clear();
-    previous =
-        SetMessageHandler([this](const String &m) { messages << QString::fromStdString(m); });
+    recorder.emplace(messages);
     form = std::make_unique<TForm1>(nullptr);
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
@@ -49,7 +51,7 @@ void TestBadInput::init()
 void TestBadInput::cleanup()
 {
     form.reset();
-    SetMessageHandler(previous);
+    recorder.reset();
 }
 
 void TestBadInput::pasted_data()

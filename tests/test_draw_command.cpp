@@ -1,10 +1,13 @@
 #include "main_form/main_form.h"
+#include "tests/message_recorder.h"
 #include "vcl/dialogs.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -43,22 +46,21 @@ private:
     std::vector<String> draw(const QByteArray &text);
 
     std::unique_ptr<TForm1> form;
-    TMessageHandler previous;
     QStringList messages;
+    std::optional<MessageRecorder> recorder;
 };
 
 void TestDrawCommand::init()
 {
     messages.clear();
-    previous =
-        SetMessageHandler([this](const String &m) { messages << QString::fromStdString(m); });
+    recorder.emplace(messages);
     form = std::make_unique<TForm1>(nullptr);
 }
 
 void TestDrawCommand::cleanup()
 {
     form.reset();
-    SetMessageHandler(previous);
+    recorder.reset();
 }
 
 // The picture a fresh form draws for text, with no message.

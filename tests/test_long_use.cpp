@@ -2,7 +2,7 @@
 // between them leave the resident memory where the first rounds put it.
 
 #include "main_form/main_form.h"
-#include "vcl/dialogs.h"
+#include "tests/message_recorder.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -33,8 +33,8 @@ private slots:
 
 void TestLongUse::memoryStaysFlat()
 {
-    int messages = 0;
-    const TMessageHandler previous = SetMessageHandler([&](const String &) { ++messages; });
+    QStringList messages;
+    const MessageRecorder recorder(messages);
     TForm1 form(nullptr);
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.Handle()));
@@ -66,13 +66,12 @@ void TestLongUse::memoryStaysFlat()
     qInfo("resident memory: %ld KiB after the first round, %ld KiB after five", afterFirst,
           afterLast);
 
-    QCOMPARE(messages, 5 * 5 * 4);
+    QCOMPARE(messages.size(), 5 * 5 * 4);
     // The last press of a round draws side 2000; the rejected ones after it keep it.
     QCOMPARE(form.Memo1->Lines->Count(), 3 * 2000 - 2);
     // Some slack for the allocator's own bookkeeping; a picture's worth of leak is megabytes.
     QVERIFY2(afterLast - afterFirst < 4 * 1024,
              qPrintable(QString("grew by %1 KiB").arg(afterLast - afterFirst)));
-    SetMessageHandler(previous);
 }
 
 QTEST_MAIN(TestLongUse)

@@ -1,9 +1,11 @@
 #include "main_form/main_form.h"
+#include "tests/message_recorder.h"
 #include "vcl/dialogs.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -49,22 +51,21 @@ private slots:
 
 private:
     std::unique_ptr<TForm1> form;
-    TMessageHandler previous;
     QStringList messages;
+    std::optional<MessageRecorder> recorder;
 };
 
 void TestRows::init()
 {
     messages.clear();
-    previous =
-        SetMessageHandler([this](const String &m) { messages << QString::fromStdString(m); });
+    recorder.emplace(messages);
     form = std::make_unique<TForm1>(nullptr);
 }
 
 void TestRows::cleanup()
 {
     form.reset();
-    SetMessageHandler(previous);
+    recorder.reset();
 }
 
 void TestRows::edgeLine_data()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "vcl/dialogs.h"
+
+#include <QStringList>
+
+// While it lives, the messages ShowMessage is asked to show go into a list instead of a dialog.
+class MessageRecorder
+{
+public:
+    explicit MessageRecorder(QStringList &shown)
+        : previous(SetMessageHandler(
+              [&shown](const String &message) { shown << QString::fromStdString(message); }))
+    {
+    }
+    ~MessageRecorder() { SetMessageHandler(previous); }
+    MessageRecorder(const MessageRecorder &) = delete;
+    MessageRecorder &operator=(const MessageRecorder &) = delete;
+
+private:
+    TMessageHandler previous;
+};
