@@ -40,39 +40,40 @@ long long characters(int side)
     return static_cast<long long>(3 * side - 2) * (3 * side - 2);
 }
 
-double secondsFor(const std::function<void()> &work)
+// A function that runs `work` and returns how long it took, in seconds.
+std::function<double()> timed(std::function<void()> work)
 {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return [work = std::move(work)] {
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
 }
 
-// Times `program` and `baseline` back to back, the order swapped on every call; the program's
-// time is the iteration's time. Keeps the sums for the counters set by `finish`.
+// Measures `program` and `baseline` back to back, the order swapped on every call; each returns
+// the seconds it measured, and the program's are the iteration's time. Keeps the sums for the
+// counters set by `finish`.
 class Pair
 {
 public:
     explicit Pair(benchmark::State &state) : state(state) { }
 
-    void measure(const std::function<void()> &program, const std::function<void()> &baseline)
+    // Returns the program's seconds.
+    double measure(const std::function<double()> &program, const std::function<double()> &baseline)
     {
         double programTime, baselineTime;
         if (programFirst) {
-            programTime = secondsFor(program);
-            baselineTime = secondsFor(baseline);
+            programTime = program();
+            baselineTime = baseline();
         } else {
-            baselineTime = secondsFor(baseline);
-            programTime = secondsFor(program);
+            baselineTime = baseline();
+            programTime = program();
         }
         programFirst = !programFirst;
-        record(programTime, baselineTime);
-    }
-
-    void record(double programTime, double baselineTime)
-    {
         state.SetIterationTime(programTime);
         baselineSum += baselineTime;
         ratioSum += programTime / baselineTime;
+        return programTime;
     }
 
     void finish(const std::string &baselineName)
@@ -101,8 +102,8 @@ void draw(benchmark::State &state)
     form->Edit1->SetText(std::to_string(state.range(0)));
     Pair pair(state);
     for (auto _ : state)
-        pair.measure([] { bench::pressAndPaint(*form); },
-                     [&text] { bench::setAndPaint(*floorEdit, text); });
+        pair.measure(timed([] { bench::pressAndPaint(*form); }),
+                     timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     pair.finish("floor");
 }
 
@@ -118,14 +119,13 @@ void naive(benchmark::State &state)
     form->Edit1->SetText(std::to_string(state.range(0)));
     Pair pair(state);
     for (auto _ : state) {
-        pair.measure(
-            [&rows] {
-                floorEdit->clear();
-                for (const QString &row : rows)
-                    floorEdit->appendPlainText(row);
-                bench::waitForPaint(floorEdit->viewport());
-            },
-            [] { bench::pressAndPaint(*form); });
+        pair.measure(timed([&rows] {
+                         floorEdit->clear();
+                         for (const QString &row : rows)
+                             floorEdit->appendPlainText(row);
+                         bench::waitForPaint(floorEdit->viewport());
+                     }),
+                     timed([] { bench::pressAndPaint(*form); }));
     }
     pair.finish("draw");
     floorEdit->clear();
@@ -139,17 +139,16 @@ void rows(benchmark::State &state)
     std::vector<char> buffer(characters(2000), '*');
     Pair pair(state);
     for (auto _ : state) {
-        pair.measure(
-            [&lines] {
-                TForm1::DrawSign(lines, 2000);
-                benchmark::DoNotOptimize(lines.Lines().data());
-                benchmark::ClobberMemory();
-            },
-            [&buffer] {
-                std::memset(buffer.data(), ' ', buffer.size());
-                benchmark::DoNotOptimize(buffer.data());
-                benchmark::ClobberMemory();
-            });
+        pair.measure(timed([&lines] {
+                         TForm1::DrawSign(lines, 2000);
+                         benchmark::DoNotOptimize(lines.Lines().data());
+                         benchmark::ClobberMemory();
+                     }),
+                     timed([&buffer] {
+                         std::memset(buffer.data(), ' ', buffer.size());
+                         benchmark::DoNotOptimize(buffer.data());
+                         benchmark::ClobberMemory();
+                     }));
     }
     pair.finish("memory");
 }
@@ -215,12 +214,13 @@ void startup(benchmark::State &state)
     Pair pair(state);
     double textSum = 0;
     try {
+        // Each probe's own time to its first paint, not to its exit.
+        const auto toFirstPaint = [](const char *mode) {
+            return [mode] { return runProbe({mode}).secondsToReady; };
+        };
         for (auto _ : state) {
-            double formTime = 0, textTime = 0;
-            pair.measure([&formTime] { formTime = runProbe({"form"}).secondsToReady; },
-                         [] { runProbe({"bare"}); });
-            textTime = runProbe({"text"}).secondsToReady;
-            textSum += formTime / textTime;
+            const double formTime = pair.measure(toFirstPaint("form"), toFirstPaint("bare"));
+            textSum += formTime / toFirstPaint("text")();
         }
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());

@@ -77,12 +77,9 @@ void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
 void bench::pressAndPaint(TForm1 &form)
 {
     auto *memo = qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
-    const QTextDocument *before = memo->document();
-    const int revision = before->revision();
+    const int revision = memo->document()->revision();
     form.Button1->Click();
-    waitForPaint(memo->viewport(), [&] {
-        return memo->document() != before || memo->document()->revision() != revision;
-    });
+    waitForPaint(memo->viewport(), [&] { return memo->document()->revision() != revision; });
 }
 
 void bench::setAndPaint(QPlainTextEdit &edit, const QString &text)

@@ -2,14 +2,13 @@
 #include "vcl/dialogs.h"
 #include "vcl/qt_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <limits>
@@ -146,7 +145,8 @@ private:
     static const String &longest(const std::vector<String> &lines)
     {
         static const String none;
-        const auto found = std::ranges::max_element(lines, {}, &String::size);
+        const auto found =
+            std::ranges::max_element(lines, {}, [](const String &line) { return line.size(); });
         return found != lines.end() ? *found : none;
     }
 
