@@ -32,6 +32,11 @@ private:
 
 } // namespace
 
+long long bench::characters(int side)
+{
+    return static_cast<long long>(3 * side - 2) * (3 * side - 2);
+}
+
 QString bench::pictureText(int side)
 {
     TStrings lines;

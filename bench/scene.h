@@ -13,6 +13,9 @@ class TForm1;
 
 namespace bench {
 
+// How many characters the picture of side n has: 3n - 2 rows of 3n - 2.
+long long characters(int side);
+
 // The picture of side n as Memo1 comes to hold it, as one text with a newline between rows.
 QString pictureText(int side);
 
