@@ -1,4 +1,5 @@
 #include "main_form/main_form.h"
+#include "vcl/application_title.h"
 #include "vcl/dialogs.h"
 
 #include <QAccessible>
