@@ -4,7 +4,7 @@
 
 #include "main_form/main_form.h"
 #include "vcl/dialogs.h"
-#include "vcl/forms.h"
+#include "vcl/application_title.h"
 
 #include <QAccessible>
 #include <QApplication>
