@@ -1,5 +1,6 @@
-// Benchmarks of the draw, the rows, the memory and the start-up, each against its baseline (see
-// pair.h); the summary at the end gives the medians over repetitions as ratios.
+// Benchmarks of the press, the view, scrolling, copying, the rows, the accessible text, the
+// memory and the start-up, each against its baseline (see pair.h); the summary at the end gives
+// the medians over repetitions as ratios.
 
 #include "bench/pair.h"
 #include "bench/probes.h"
@@ -8,24 +9,65 @@
 #include "bench/targets.h"
 
 #include "main_form/main_form.h"
+#include "vcl/text_grid.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 TForm1 *form;
+// Memo1 of these two holds the largest and the small picture throughout.
+TForm1 *large;
+TForm1 *small;
 QPlainTextEdit *floorEdit;
+vcl::TextGrid *view;
+TStrings viewLines;
+
+void drawOn(TForm1 &on, int side)
+{
+    on.Edit1->SetText(std::to_string(side));
+    bench::pressAndPaint(on);
+}
+
+void sendKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QAccessibleTextInterface &accessibleText(TForm1 &on)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bench::memoView(on));
+    QAccessibleTextInterface *text = accessible ? accessible->textInterface() : nullptr;
+    if (!text)
+        throw std::runtime_error("Memo1 has no accessible text interface");
+    return *text;
+}
 
 // A press of Button1 against the floor: the finished text in one setPlainText.
-void draw(benchmark::State &state)
+void press(benchmark::State &state)
 {
     const QString text = bench::pictureText(static_cast<int>(state.range(0)));
     form->Edit1->SetText(std::to_string(state.range(0)));
@@ -36,28 +78,94 @@ void draw(benchmark::State &state)
     pair.finish("floor");
 }
 
-// Row by row into the widget, as a port that maps each added line to an append would, against a
-// press of Button1.
-void naive(benchmark::State &state)
+// The view alone told of new lines of the largest side, until it has painted, against the floor.
+void newLines(benchmark::State &state)
 {
-    std::vector<QString> rows;
-    TStrings lines;
-    TForm1::DrawSign(lines, static_cast<int>(state.range(0)));
-    for (const String &line : lines.Lines())
-        rows.push_back(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
-    form->Edit1->SetText(std::to_string(state.range(0)));
+    const QString text = bench::pictureText(LargestSide);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(bench::timed([] { bench::linesChangedAndPaint(*view); }),
+                     bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
+    pair.finish("floor");
+}
+
+// A repaint of Memo1 scrolled to the middle of the largest picture, against the same at the small
+// one. Each repaint follows a scroll by a row, so that it shows rows it did not show before.
+void scroll(benchmark::State &state)
+{
+    const auto scrolledToMiddle = [](TForm1 *on) -> vcl::TextGrid & {
+        vcl::TextGrid &grid = bench::memoView(*on);
+        for (QScrollBar *bar : {grid.verticalScrollBar(), grid.horizontalScrollBar()})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        if (grid.verticalScrollBar()->maximum() <= 0)
+            throw std::runtime_error("Memo1 does not scroll");
+        return grid;
+    };
+    const auto repaint = [](vcl::TextGrid &grid, int &step) {
+        return [&grid, &step] {
+            grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + step);
+            step = -step;
+            return bench::timed([&grid] { grid.viewport()->repaint(); })();
+        };
+    };
+    vcl::TextGrid &largeGrid = scrolledToMiddle(large);
+    vcl::TextGrid &smallGrid = scrolledToMiddle(small);
+    int largeStep = 1, smallStep = 1;
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(repaint(largeGrid, largeStep), repaint(smallGrid, smallStep));
+    pair.finish("small");
+}
+
+// Ctrl+A, Ctrl+C and the clipboard read back by `read`, in Memo1 of the largest picture, against
+// joining its lines into one string once.
+void copyAndRead(benchmark::State &state, qsizetype (*read)(const QClipboard &))
+{
+    QWidget *memo = &bench::memoView(*large);
+    const std::vector<String> &lines = large->Memo1->Lines->Lines();
+    std::size_t size = lines.size() - 1;
+    for (const String &line : lines)
+        size += line.size();
+    qsizetype copied = 0;
     bench::Pair pair(state);
     for (auto _ : state) {
-        pair.measure(bench::timed([&rows] {
-                         floorEdit->clear();
-                         for (const QString &row : rows)
-                             floorEdit->appendPlainText(row);
-                         bench::waitForPaint(floorEdit->viewport());
+        pair.measure(bench::timed([memo, read, &copied] {
+                         sendKey(memo, Qt::Key_A, Qt::ControlModifier);
+                         sendKey(memo, Qt::Key_C, Qt::ControlModifier);
+                         copied = read(*QGuiApplication::clipboard());
                      }),
-                     bench::timed([] { bench::pressAndPaint(*form); }));
+                     bench::timed([&lines, size] {
+                         std::string joined;
+                         joined.reserve(size);
+                         for (std::size_t i = 0; i < lines.size(); ++i) {
+                             if (i > 0)
+                                 joined += '\n';
+                             joined += lines[i];
+                         }
+                         benchmark::DoNotOptimize(joined.data());
+                         benchmark::ClobberMemory();
+                     }));
+        // The selection's repaint, outside the timing, so that it does not land in another's.
+        QCoreApplication::processEvents();
+        if (copied != static_cast<qsizetype>(size))
+            throw std::runtime_error("the clipboard held " + std::to_string(copied) +
+                                     " characters, not " + std::to_string(size));
     }
-    pair.finish("draw");
-    floorEdit->clear();
+    pair.finish("join");
+}
+
+// As a Qt program reads it: as text.
+void copy(benchmark::State &state)
+{
+    copyAndRead(state, [](const QClipboard &clipboard) { return clipboard.text().size(); });
+}
+
+// As the bytes of plain text, as another program is handed them.
+void copyBytes(benchmark::State &state)
+{
+    copyAndRead(state, [](const QClipboard &clipboard) {
+        return clipboard.mimeData()->data(QStringLiteral("text/plain")).size();
+    });
 }
 
 // The rows of the largest side into a plain line list, against writing as many bytes into a
@@ -82,26 +190,86 @@ void rows(benchmark::State &state)
     pair.finish("memory");
 }
 
+// One call of Memo1's accessible text interface at the largest picture against the same call at
+// the small one. `call` is given the interface and the whole text's character count, as a screen
+// reader would have it. Calls too short to time one by one are timed in runs of about a
+// millisecond, the same number at either side.
+void accessible(benchmark::State &state,
+                const std::function<void(QAccessibleTextInterface &, int)> &call)
+{
+    QAccessibleTextInterface &largeText = accessibleText(*large);
+    QAccessibleTextInterface &smallText = accessibleText(*small);
+    const int largeCount = largeText.characterCount();
+    const int smallCount = smallText.characterCount();
+    const long long expected = bench::characters(LargestSide) + 3 * LargestSide - 3;
+    if (largeCount != expected)
+        throw std::runtime_error("the accessible text has " + std::to_string(largeCount) +
+                                 " characters, not " + std::to_string(expected));
+
+    const double once = bench::timed([&] { call(largeText, largeCount); })();
+    const int calls = std::clamp(static_cast<int>(1e-3 / once), 1, 1000);
+    const auto timedCalls = [&call, calls](QAccessibleTextInterface &text, int count) {
+        return [&call, calls, &text, count] {
+            const auto run = [&] {
+                for (int i = 0; i < calls; ++i)
+                    call(text, count);
+            };
+            return bench::timed(run)() / calls;
+        };
+    };
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(timedCalls(largeText, largeCount), timedCalls(smallText, smallCount));
+    pair.finish("small");
+}
+
+void characterCount(benchmark::State &state)
+{
+    accessible(state, [](QAccessibleTextInterface &text, int) {
+        benchmark::DoNotOptimize(text.characterCount());
+    });
+}
+
+// 300 characters from the middle of the text.
+void range(benchmark::State &state)
+{
+    accessible(state, [](QAccessibleTextInterface &text, int count) {
+        const QString part = text.text(count / 2 - 150, count / 2 + 150);
+        benchmark::DoNotOptimize(part.constData());
+    });
+}
+
+// The line that holds the middle offset.
+void lineAtOffset(benchmark::State &state)
+{
+    accessible(state, [](QAccessibleTextInterface &text, int count) {
+        int start, end;
+        const QString line = text.textAtOffset(count / 2, QAccessible::LineBoundary, &start, &end);
+        benchmark::DoNotOptimize(line.constData());
+    });
+}
+
 // Process start to the first paint of Form1, against a bare window of its size; a window with a
 // label, which loads fonts as any window with text must, is timed as well.
 void startup(benchmark::State &state)
 {
     using benchmark::Counter;
+    const auto toFirstPaint = [](const QString &mode) {
+        return [mode] { return bench::runProbe({mode}).secondsToReady; };
+    };
     bench::Pair pair(state);
-    double textSum = 0;
-    try {
-        const auto toFirstPaint = [](const QString &mode) {
-            return [mode] { return bench::runProbe({mode}).secondsToReady; };
-        };
-        for (auto _ : state) {
-            const double formTime = pair.measure(toFirstPaint("form"), toFirstPaint("bare"));
-            textSum += formTime / toFirstPaint("text")();
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    double formSum = 0, textSum = 0, textRatioSum = 0;
+    for (auto _ : state) {
+        const double formTime = pair.measure(toFirstPaint("form"), toFirstPaint("bare"));
+        const double textTime = toFirstPaint("text")();
+        formSum += formTime;
+        textSum += textTime;
+        textRatioSum += formTime / textTime;
     }
     pair.finish("bare");
-    state.counters["ratio_text"] = Counter(textSum, Counter::kAvgIterations);
+    state.counters["form_ms"] = Counter(formSum * 1e3, Counter::kAvgIterations);
+    state.counters["text_ms"] = Counter(textSum * 1e3, Counter::kAvgIterations);
+    state.counters["ratio_text"] = Counter(textRatioSum, Counter::kAvgIterations);
 }
 
 // Peak resident memory of a process that draws side n once, and how far it rose in the draw;
@@ -111,15 +279,11 @@ void memory(benchmark::State &state)
     const QString side = QString::number(state.range(0));
     const bool withFloor = state.range(0) == LargestSide;
     bench::ProbeResult drawn {}, floor {};
-    try {
-        for (auto _ : state) {
-            drawn = bench::runProbe({"draw", side});
-            state.SetIterationTime(drawn.secondsToReady);
-            if (withFloor)
-                floor = bench::runProbe({"floor", side});
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    for (auto _ : state) {
+        drawn = bench::runProbe({"draw", side});
+        state.SetIterationTime(drawn.secondsToReady);
+        if (withFloor)
+            floor = bench::runProbe({"floor", side});
     }
     state.counters["peak_MB"] = drawn.peakBytes / 1e6;
     state.counters["growth_MB"] = (drawn.peakBytes - drawn.residentBeforeBytes) / 1e6;
@@ -129,26 +293,41 @@ void memory(benchmark::State &state)
     }
 }
 
+using Benchmark = void (*)(benchmark::State &);
+
 void registerBenchmarks()
 {
-    const auto common = [](benchmark::internal::Benchmark *b) {
-        return b->UseManualTime()
+    // A benchmark that throws is reported as failed, with the reason, and the others run on.
+    const auto common = [](const char *name, Benchmark function) {
+        const auto guarded = [function](benchmark::State &state) {
+            try {
+                function(state);
+            } catch (const std::exception &e) {
+                state.SkipWithError(e.what());
+            }
+        };
+        return benchmark::RegisterBenchmark(name, guarded)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(bench::Repetitions)
             ->ReportAggregatesOnly(true);
     };
-    for (int side : bench::DrawSides)
-        common(benchmark::RegisterBenchmark("draw", draw))->Arg(side)->MinTime(0.2);
-    // Slow at the larger sides, and only there to compare: the fewest runs for a median.
-    for (int side : bench::NaiveSides)
-        common(benchmark::RegisterBenchmark("naive", naive))
-            ->Arg(side)
-            ->Iterations(1)
-            ->Repetitions(5);
-    common(benchmark::RegisterBenchmark("rows", rows))->MinTime(0.2);
-    common(benchmark::RegisterBenchmark("startup", startup))->Iterations(2);
+    // Where the program's side is far faster than its baseline, a minimum time would run the
+    // baseline for minutes: those run a fixed number of times.
+    for (const bench::DrawRun &run : bench::DrawRuns)
+        common("draw", press)->Arg(run.side)->Iterations(run.iterations);
+    common("view", newLines)->Iterations(4);
+    common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+    common("copy", copy)->MinTime(0.2);
+    common("copyBytes", copyBytes)->MinTime(0.2);
+    common("rows", rows)->MinTime(0.2);
+    const std::pair<const char *, Benchmark> accessibleCalls[] = {
+        {"characterCount", characterCount}, {"range", range}, {"lineAtOffset", lineAtOffset}};
+    for (const auto &[name, function] : accessibleCalls)
+        common(name, function)->Unit(benchmark::kMicrosecond)->Iterations(50);
+    common("startup", startup)->Iterations(2);
     for (int side : bench::ScaleSides)
-        common(benchmark::RegisterBenchmark("memory", memory))->Arg(side)->Iterations(1);
+        common("memory", memory)->Arg(side)->Iterations(1);
 }
 
 } // namespace
@@ -168,15 +347,33 @@ int main(int argc, char *argv[])
 
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
+    Application->CreateForm(large);
+    Application->CreateForm(small);
     form = Form1;
-    form->Show();
-    bench::waitForPaint(form->Handle());
+    for (TForm1 *on : {form, large, small}) {
+        on->Show();
+        bench::waitForPaint(on->Handle());
+    }
+    try {
+        drawOn(*large, LargestSide);
+        drawOn(*small, bench::SmallSide);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     floorEdit = bench::makeFloorEdit();
+    view = bench::makeView();
+    TForm1::DrawSign(viewLines, LargestSide);
+    view->setLines(&viewLines.Lines());
 
     registerBenchmarks();
     bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printSummary(reporter);
+    std::fflush(stdout);
+    // What the copy benchmark left on the clipboard need not be kept past the run.
+    QGuiApplication::clipboard()->clear();
+    delete view;
     delete floorEdit;
     benchmark::Shutdown();
     return 0;

@@ -11,13 +11,14 @@
 
 namespace bench {
 
-// Keeps the median of each benchmark's time and counters for the summary.
+// Keeps the median of each benchmark's time and counters, and why any run failed, for the
+// summary.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
     struct Median
     {
-        double milliseconds = 0;
+        double seconds = 0;
         std::map<std::string, double> counters;
 
         // The counter's value, 0 if the benchmark did not set it.
@@ -26,11 +27,14 @@ public:
 
     void ReportRuns(const std::vector<Run> &runs) override;
 
-    // The medians of the benchmark "name" or "name/argument"; all 0 if it did not run.
-    const Median &at(const std::string &name) const;
+    // The medians of the benchmark "name" or "name/argument"; null if it has none.
+    const Median *at(const std::string &name) const;
+    // Why the benchmark has no medians.
+    std::string failure(const std::string &name) const;
 
 private:
     std::map<std::string, Median> medians;
+    std::map<std::string, std::string> failures;
 };
 
 void printSummary(const Reporter &reporter);

@@ -3,11 +3,14 @@
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "vcl/qt_support.h"
+#include "vcl/text_grid.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+
+#include <stdexcept>
 
 namespace {
 
@@ -29,6 +32,12 @@ protected:
 private:
     const std::function<bool()> &ready;
 };
+
+void showAsMemo1(QWidget *widget)
+{
+    widget->resize(Form1Description.Form1.ClientWidth, Form1Description.Memo1.Bounds.Height);
+    widget->show();
+}
 
 } // namespace
 
@@ -52,9 +61,8 @@ QString bench::pictureText(int side)
 
 QPlainTextEdit *bench::makeFloorEdit()
 {
-    const TMemoDescription &memo = Form1Description.Memo1;
     auto *edit = new QPlainTextEdit;
-    edit->setFont(vcl::toQFont(memo.Font));
+    edit->setFont(vcl::toQFont(Form1Description.Memo1.Font));
     QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     edit->document()->setDefaultTextOption(option);
@@ -62,10 +70,28 @@ QPlainTextEdit *bench::makeFloorEdit()
     edit->setReadOnly(true);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->resize(Form1Description.Form1.ClientWidth, memo.Bounds.Height);
-    edit->show();
+    showAsMemo1(edit);
     waitForPaint(edit->viewport());
     return edit;
+}
+
+vcl::TextGrid *bench::makeView()
+{
+    const TMemoDescription &memo = Form1Description.Memo1;
+    auto *view = new vcl::TextGrid;
+    view->setFont(vcl::toQFont(memo.Font));
+    view->setCentred(memo.Alignment == taCenter);
+    showAsMemo1(view);
+    waitForPaint(view->viewport());
+    return view;
+}
+
+vcl::TextGrid &bench::memoView(TForm1 &form)
+{
+    auto *view = qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
+    if (!view)
+        throw std::logic_error("Memo1 is not shown by a vcl::TextGrid");
+    return *view;
 }
 
 void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
@@ -81,14 +107,23 @@ void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
 
 void bench::pressAndPaint(TForm1 &form)
 {
-    auto *memo = qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
-    const int revision = memo->document()->revision();
+    vcl::TextGrid &view = memoView(form);
+    bool reset = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&view, &vcl::TextGrid::linesReset, [&reset] { reset = true; });
     form.Button1->Click();
-    waitForPaint(memo->viewport(), [&] { return memo->document()->revision() != revision; });
+    waitForPaint(view.viewport(), [&reset] { return reset; });
+    QObject::disconnect(connection);
 }
 
 void bench::setAndPaint(QPlainTextEdit &edit, const QString &text)
 {
     edit.setPlainText(text);
     waitForPaint(edit.viewport());
+}
+
+void bench::linesChangedAndPaint(vcl::TextGrid &view)
+{
+    view.linesChanged();
+    waitForPaint(view.viewport());
 }
