@@ -117,15 +117,49 @@ void scroll(benchmark::State &state)
     pair.finish("small");
 }
 
+// The lines of Memo1 of the largest picture, and their length joined by "\n".
+const std::vector<String> &largeLines()
+{
+    return large->Memo1->Lines->Lines();
+}
+
+std::size_t joinedSize(const std::vector<String> &lines)
+{
+    std::size_t size = lines.size() - 1;
+    for (const String &line : lines)
+        size += line.size();
+    return size;
+}
+
+// The baseline of the copy: the lines joined into one string once.
+std::string join(const std::vector<String> &lines, std::size_t size)
+{
+    std::string joined;
+    joined.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    return joined;
+}
+
+std::function<double()> timedJoin(const std::vector<String> &lines, std::size_t size)
+{
+    return bench::timed([&lines, size] {
+        const std::string joined = join(lines, size);
+        benchmark::DoNotOptimize(joined.data());
+        benchmark::ClobberMemory();
+    });
+}
+
 // Ctrl+A, Ctrl+C and the clipboard read back by `read`, in Memo1 of the largest picture, against
 // joining its lines into one string once.
 void copyAndRead(benchmark::State &state, qsizetype (*read)(const QClipboard &))
 {
     QWidget *memo = &bench::memoView(*large);
-    const std::vector<String> &lines = large->Memo1->Lines->Lines();
-    std::size_t size = lines.size() - 1;
-    for (const String &line : lines)
-        size += line.size();
+    const std::vector<String> &lines = largeLines();
+    const std::size_t size = joinedSize(lines);
     qsizetype copied = 0;
     bench::Pair pair(state);
     for (auto _ : state) {
@@ -134,17 +168,7 @@ void copyAndRead(benchmark::State &state, qsizetype (*read)(const QClipboard &))
                          sendKey(memo, Qt::Key_C, Qt::ControlModifier);
                          copied = read(*QGuiApplication::clipboard());
                      }),
-                     bench::timed([&lines, size] {
-                         std::string joined;
-                         joined.reserve(size);
-                         for (std::size_t i = 0; i < lines.size(); ++i) {
-                             if (i > 0)
-                                 joined += '\n';
-                             joined += lines[i];
-                         }
-                         benchmark::DoNotOptimize(joined.data());
-                         benchmark::ClobberMemory();
-                     }));
+                     timedJoin(lines, size));
         // The selection's repaint, outside the timing, so that it does not land in another's.
         QCoreApplication::processEvents();
         if (copied != static_cast<qsizetype>(size))
@@ -154,18 +178,36 @@ void copyAndRead(benchmark::State &state, qsizetype (*read)(const QClipboard &))
     pair.finish("join");
 }
 
-// As a Qt program reads it: as text.
+// As the bytes of plain text, as another program is handed them: one byte a character, as the
+// join makes.
 void copy(benchmark::State &state)
-{
-    copyAndRead(state, [](const QClipboard &clipboard) { return clipboard.text().size(); });
-}
-
-// As the bytes of plain text, as another program is handed them.
-void copyBytes(benchmark::State &state)
 {
     copyAndRead(state, [](const QClipboard &clipboard) {
         return clipboard.mimeData()->data(QStringLiteral("text/plain")).size();
     });
+}
+
+// As a Qt program reads it: as text, two bytes a character.
+void copyText(benchmark::State &state)
+{
+    copyAndRead(state, [](const QClipboard &clipboard) { return clipboard.text().size(); });
+}
+
+// The joined lines made into a QString, against the join: what any read as text costs beyond it.
+void widen(benchmark::State &state)
+{
+    const std::vector<String> &lines = largeLines();
+    const std::size_t size = joinedSize(lines);
+    const std::string joined = join(lines, size);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(bench::timed([&joined] {
+                         const QString text = QString::fromLatin1(joined);
+                         benchmark::DoNotOptimize(text.constData());
+                         benchmark::ClobberMemory();
+                     }),
+                     timedJoin(lines, size));
+    pair.finish("join");
 }
 
 // The rows of the largest side into a plain line list, against writing as many bytes into a
@@ -319,7 +361,8 @@ void registerBenchmarks()
     common("view", newLines)->Iterations(4);
     common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
     common("copy", copy)->MinTime(0.2);
-    common("copyBytes", copyBytes)->MinTime(0.2);
+    common("copyText", copyText)->MinTime(0.2);
+    common("widen", widen)->MinTime(0.2);
     common("rows", rows)->MinTime(0.2);
     const std::pair<const char *, Benchmark> accessibleCalls[] = {
         {"characterCount", characterCount}, {"range", range}, {"lineAtOffset", lineAtOffset}};

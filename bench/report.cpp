@@ -131,8 +131,10 @@ void bench::printSummary(const Reporter &reporter)
            ViewTarget);
     s.time("repaint scrolled to the middle, " + scaled, "scroll", "small", Microseconds,
            ScrollTarget);
-    s.time("Ctrl+A, Ctrl+C, clipboard read vs one join", "copy", "join", Milliseconds, CopyTarget);
-    s.time("the same, read as bytes", "copyBytes", "join", Milliseconds, NoTarget);
+    s.time("Ctrl+A, Ctrl+C, clipboard read as bytes vs one join", "copy", "join", Milliseconds,
+           CopyTarget);
+    s.time("the same, read as a QString", "copyText", "join", Milliseconds, NoTarget);
+    s.time("one join made a QString vs the join", "widen", "join", Milliseconds, NoTarget);
     s.time("rows " + largest + " vs memory speed", "rows", "memory", Milliseconds, RowsTarget);
     s.counters("peak memory " + largest + " vs floor", "memory/" + largest, "peak_MB", "floor_MB",
                "ratio", "MB", MemoryTarget);

@@ -29,7 +29,8 @@ inline constexpr double DrawTarget = 0.05;
 inline constexpr double ViewTarget = 0.01;
 // A repaint of Memo1 scrolled to the middle of the largest picture, against the small one.
 inline constexpr double ScrollTarget = 1.2;
-// Ctrl+A, Ctrl+C and the clipboard read back, against joining the lines once.
+// Ctrl+A, Ctrl+C and the clipboard's plain text read back as bytes, against joining the lines
+// into one string once.
 inline constexpr double CopyTarget = 1.5;
 // The rows of the largest side, against writing as many bytes into memory.
 inline constexpr double RowsTarget = 4.0;
