@@ -17,13 +17,19 @@ DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus")
 export DBUS_SESSION_BUS_ADDRESS
 [[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "no session bus"
 
+# Started here rather than by D-Bus activation, so that it is ended with the rest; asked
+# nothing until it has taken its name, which would start a second one.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/a11y-bus.log" 2>&1 &
 pids+=($!)
+bus_is_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
+}
+for _ in $(seq 100); do bus_is_up && break; sleep 0.1; done
+bus_is_up || fail "no accessibility bus"
 bus_call() { # method on the accessibility bus's manager, on the session bus
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@"
 }
-for _ in $(seq 100); do bus_call org.a11y.Bus.GetAddress >/dev/null 2>&1 && break; sleep 0.1; done
-bus_call org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
 
 # Accessibility switched on for the whole desktop, as its settings do it; a screen reader does
 # the same when it starts.
@@ -31,3 +37,6 @@ accessibility_on() {
     bus_call org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
         variant:boolean:true >/dev/null
 }
+
+# What a screen reader would ask the program over the accessibility bus (atspi_probe.py).
+probe() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_probe.py" "$@"; }
