@@ -11,7 +11,29 @@ source "$here/a11y_session.sh"
 log="$work/orca.log"
 : >"$log"
 orca --debug-file "$log" >"$work/orca.out" 2>&1 &
-pids+=($!)
+orca=$!
+pids+=($orca)
+
+# Waits until neither Orca nor the program has used the processor for half a second: Orca has
+# then handled every event the program sent. A key pressed before that is handled first, and
+# Orca takes the window it finds active from it, so that the window's own activation, still
+# queued, is dropped as old news and a dialog that has just opened goes unannounced.
+cpu_time() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo gone; }
+settle() {
+    local before now still=0
+    before="$(cpu_time "$orca") $(cpu_time "$app")"
+    for _ in $(seq 100); do
+        sleep 0.1
+        now="$(cpu_time "$orca") $(cpu_time "$app")"
+        if [[ $now == "$before" ]]; then
+            still=$((still + 1))
+            [[ $still -ge 5 ]] && return 0
+        else
+            still=0 before=$now
+        fi
+    done
+    fail "Orca or the program never went idle"
+}
 
 # Everything Orca has said after log line $1, an utterance a line prefixed by its line number,
 # without the spaces around it that no one hears. The keys it echoes are left out: they follow
@@ -47,6 +69,8 @@ hear() {
     local step=$1
     shift
     local lines matched from
+    sleep 0.2
+    settle
     for _ in $(seq 60); do
         xdotool key shift
         sleep 0.25
@@ -102,7 +126,12 @@ xdotool key Down
 hear "Down: the next row" "*    *"
 xdotool key Down
 hear "Down: the row after it" "*      *"
-xdotool key ctrl+End
+# Held as a person holds it: Orca takes the modifiers of the last key it saw, and reads Ctrl+End
+# as End (the character at the caret) when Ctrl is up before it reaches the caret's move.
+xdotool keydown ctrl key End
+sleep 0.2
+settle
+xdotool keyup ctrl
 hear "Ctrl+End: the last row" "4 star characters"
 
 xdotool key Tab Tab

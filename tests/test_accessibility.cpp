@@ -1,5 +1,6 @@
 #include "accessibility_recorder.h"
 #include "main_form/main_form.h"
+#include "vcl/application_title.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 

@@ -2,6 +2,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/qt_support.h"
 #include "vcl/text_grid.h"
+#include "vcl/text_grid_accessible.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,8 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     // The grid is what this program's box is: read-only, each line on one row, and Return left
     // to the window; ReadOnly, WordWrap and WantReturns say so in the description.
     auto *grid = widgetAs<vcl::TextGrid>();
+    // Screen readers read the box a row at a time, never as one value of millions of characters.
+    vcl::TextGridAccessible::install();
     grid->setLines(&Lines->Lines());
     grid->setCentred(description.Alignment == taCenter);
     const auto scrollBars =
