@@ -2,6 +2,8 @@
 #include "vcl/application_title.h"
 #include "vcl/qt_support.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -28,6 +30,18 @@ public:
     QString message;
 
 protected:
+    // Announced the moment it appears, as Qt's own message box is, so that a screen reader
+    // speaks the message whenever the window manager gets round to activating the dialog.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QDialog::event(event);
+        if (event->type() == QEvent::Show) {
+            QAccessibleEvent alert(this, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+        return handled;
+    }
+
     // Ctrl+C copies the message, as message boxes on other desktops let a user do.
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -46,13 +60,25 @@ protected:
     }
 };
 
+// The dialog is an alert to screen readers, its message its description: both are known
+// before it is shown, so the message is spoken with the dialog, not when its label happens to be
+// found.
+QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
+{
+    if (auto *dialog = dynamic_cast<MessageDialog *>(object))
+        return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 void showDialog(const String &message)
 {
+    QAccessible::installFactory(accessibleAlert);
     MessageDialog dialog(QApplication::activeWindow(),
                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(vcl::applicationTitle());
     dialog.message = vcl::toQString(message);
+    dialog.setAccessibleDescription(dialog.message);
 
     auto *text = new QLabel(dialog.message);
     text->setTextFormat(Qt::PlainText);

@@ -2,6 +2,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/qt_support.h"
 #include "vcl/text_grid.h"
+#include "vcl/text_grid_accessible.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,10 +48,31 @@ void TEdit::SetText(const String &text)
     widgetAs<QLineEdit>()->setText(vcl::toQString(text));
 }
 
-TButton::TButton(TControl *Parent, const TButtonDescription &description)
-    : TControl(Parent, Parent, new QPushButton(vcl::toQString(description.Caption)))
+namespace {
+
+// Enter and keypad Enter press the button while it has the focus, as Space does and as the
+// platform's buttons behave. Qt does that only for default buttons, which this one is not.
+class ButtonWidget : public QPushButton
 {
-    auto *button = widgetAs<QPushButton>();
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TButton::TButton(TControl *Parent, const TButtonDescription &description)
+    : TControl(Parent, Parent, new ButtonWidget(vcl::toQString(description.Caption)))
+{
+    auto *button = widgetAs<ButtonWidget>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
     SetBounds(description.Bounds);
@@ -107,6 +129,8 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     // The grid is what this program's box is: read-only, each line on one row, and Return left
     // to the window; ReadOnly, WordWrap and WantReturns say so in the description.
     auto *grid = widgetAs<vcl::TextGrid>();
+    // Screen readers read the box a row at a time, never as one value of millions of characters.
+    vcl::TextGridAccessible::install();
     grid->setLines(&Lines->Lines());
     grid->setCentred(description.Alignment == taCenter);
     const auto scrollBars =
