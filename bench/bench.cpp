@@ -232,36 +232,53 @@ void rows(benchmark::State &state)
     pair.finish("memory");
 }
 
+// Calls too short to time one by one are timed in runs of about a millisecond: how many calls
+// of `once` make one.
+int callsPerRun(const std::function<void()> &once)
+{
+    return std::clamp(static_cast<int>(1e-3 / bench::timed(once)()), 1, 1000);
+}
+
+// `calls` calls of `call`, timed together; returns the seconds of one.
+std::function<double()> timedCalls(std::function<void()> call, int calls)
+{
+    return [call = std::move(call), calls] {
+        return bench::timed([&call, calls] {
+                   for (int i = 0; i < calls; ++i)
+                       call();
+               })() /
+            calls;
+    };
+}
+
+// The accessible text of Memo1 of `on`, and its character count, checked for `side`.
+QAccessibleTextInterface &checkedAccessibleText(TForm1 &on, int side)
+{
+    QAccessibleTextInterface &text = accessibleText(on);
+    const long long expected = bench::characters(side) + 3 * side - 3;
+    if (text.characterCount() != expected)
+        throw std::runtime_error("the accessible text has " +
+                                 std::to_string(text.characterCount()) + " characters, not " +
+                                 std::to_string(expected));
+    return text;
+}
+
 // One call of Memo1's accessible text interface at the largest picture against the same call at
 // the small one. `call` is given the interface and the whole text's character count, as a screen
-// reader would have it. Calls too short to time one by one are timed in runs of about a
-// millisecond, the same number at either side.
+// reader would have it. Both sides run the same number of calls at a time.
 void accessible(benchmark::State &state,
                 const std::function<void(QAccessibleTextInterface &, int)> &call)
 {
-    QAccessibleTextInterface &largeText = accessibleText(*large);
-    QAccessibleTextInterface &smallText = accessibleText(*small);
+    QAccessibleTextInterface &largeText = checkedAccessibleText(*large, LargestSide);
+    QAccessibleTextInterface &smallText = checkedAccessibleText(*small, bench::SmallSide);
     const int largeCount = largeText.characterCount();
     const int smallCount = smallText.characterCount();
-    const long long expected = bench::characters(LargestSide) + 3 * LargestSide - 3;
-    if (largeCount != expected)
-        throw std::runtime_error("the accessible text has " + std::to_string(largeCount) +
-                                 " characters, not " + std::to_string(expected));
-
-    const double once = bench::timed([&] { call(largeText, largeCount); })();
-    const int calls = std::clamp(static_cast<int>(1e-3 / once), 1, 1000);
-    const auto timedCalls = [&call, calls](QAccessibleTextInterface &text, int count) {
-        return [&call, calls, &text, count] {
-            const auto run = [&] {
-                for (int i = 0; i < calls; ++i)
-                    call(text, count);
-            };
-            return bench::timed(run)() / calls;
-        };
-    };
+    const auto onLarge = [&] { call(largeText, largeCount); };
+    const auto onSmall = [&] { call(smallText, smallCount); };
+    const int calls = callsPerRun(onLarge);
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(timedCalls(largeText, largeCount), timedCalls(smallText, smallCount));
+        pair.measure(timedCalls(onLarge, calls), timedCalls(onSmall, calls));
     pair.finish("small");
 }
 
@@ -282,13 +299,37 @@ void range(benchmark::State &state)
 }
 
 // The line that holds the middle offset.
+void middleLine(QAccessibleTextInterface &text, int count)
+{
+    int start, end;
+    const QString line = text.textAtOffset(count / 2, QAccessible::LineBoundary, &start, &end);
+    benchmark::DoNotOptimize(line.constData());
+}
+
 void lineAtOffset(benchmark::State &state)
 {
-    accessible(state, [](QAccessibleTextInterface &text, int count) {
-        int start, end;
-        const QString line = text.textAtOffset(count / 2, QAccessible::LineBoundary, &start, &end);
+    accessible(state, middleLine);
+}
+
+// The same line of the largest picture, against making a QString of that row: the part of the
+// answer that grows with the row's length, which no answer can avoid.
+void lineAgainstRow(benchmark::State &state)
+{
+    QAccessibleTextInterface &text = checkedAccessibleText(*large, LargestSide);
+    const int count = text.characterCount();
+    const String &row = largeLines()[largeLines().size() / 2];
+    const auto call = [&text, count] { middleLine(text, count); };
+    const auto widenRow = [&row] {
+        QString line;
+        line.reserve(qsizetype(row.size()) + 1);
+        line.append(QLatin1StringView(row.data(), qsizetype(row.size()))).append(u'\n');
         benchmark::DoNotOptimize(line.constData());
-    });
+    };
+    const int calls = callsPerRun(call);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(timedCalls(call, calls), timedCalls(widenRow, calls));
+    pair.finish("row");
 }
 
 // Process start to the first paint of Form1, against a bare window of its size; a window with a
@@ -368,6 +409,7 @@ void registerBenchmarks()
         {"characterCount", characterCount}, {"range", range}, {"lineAtOffset", lineAtOffset}};
     for (const auto &[name, function] : accessibleCalls)
         common(name, function)->Unit(benchmark::kMicrosecond)->Iterations(50);
+    common("lineAgainstRow", lineAgainstRow)->Unit(benchmark::kMicrosecond)->Iterations(50);
     common("startup", startup)->Iterations(2);
     for (int side : bench::ScaleSides)
         common("memory", memory)->Arg(side)->Iterations(1);

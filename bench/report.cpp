@@ -141,6 +141,8 @@ void bench::printSummary(const Reporter &reporter)
     s.time("characterCount, " + scaled, "characterCount", "small", Microseconds, AccessibleTarget);
     s.time("300-character range, " + scaled, "range", "small", Microseconds, AccessibleTarget);
     s.time("line at an offset, " + scaled, "lineAtOffset", "small", Microseconds, AccessibleTarget);
+    s.time("the same line, " + largest + " vs that row made a QString", "lineAgainstRow", "row",
+           Microseconds, NoTarget);
     s.time("start-up vs bare window", "startup", "bare", Milliseconds, StartupTarget);
     s.counters("start-up vs window with a label", "startup", "form_ms", "text_ms", "ratio_text",
                "ms", NoTarget);
