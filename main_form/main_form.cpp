@@ -3,6 +3,8 @@
 
 #include "vcl/dialogs.h"
 
+#include <string>
+
 TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
@@ -24,6 +26,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         side = StrToInt(Edit1->Text());
     } catch (const EConvertError &) {
         ShowMessage("Incorrect value");
+        // No return: side 0 goes on to the check below, so bad text brings the reminder too.
         side = 0;
     }
     if (side < SmallestSide) {

@@ -1,4 +1,5 @@
 #include "vcl/dialogs.h"
+#include "vcl/application_title.h"
 #include "vcl/forms.h"
 #include "vcl/placement.h"
 #include "vcl/qt_support.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 

@@ -16,7 +16,7 @@
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
 {
-    auto *label = static_cast<QLabel *>(Handle());
+    auto *label = widgetAs<QLabel>();
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetBounds(description.Bounds);
@@ -24,36 +24,57 @@ TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
 
 String TLabel::Caption() const
 {
-    return vcl::fromQString(static_cast<QLabel *>(Handle())->text());
+    return vcl::fromQString(widgetAs<QLabel>()->text());
 }
 
 void TLabel::SetFocusControl(TControl *control)
 {
-    static_cast<QLabel *>(Handle())->setBuddy(control->Handle());
+    widgetAs<QLabel>()->setBuddy(control->Handle());
 }
 
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {
-    static_cast<QLineEdit *>(Handle())->setMaxLength(std::numeric_limits<int>::max());
+    widgetAs<QLineEdit>()->setMaxLength(std::numeric_limits<int>::max());
     SetBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
 
 String TEdit::Text() const
 {
-    return vcl::fromQString(static_cast<QLineEdit *>(Handle())->text());
+    return vcl::fromQString(widgetAs<QLineEdit>()->text());
 }
 
 void TEdit::SetText(const String &text)
 {
-    static_cast<QLineEdit *>(Handle())->setText(vcl::toQString(text));
+    widgetAs<QLineEdit>()->setText(vcl::toQString(text));
 }
 
-TButton::TButton(TControl *Parent, const TButtonDescription &description)
-    : TControl(Parent, Parent, new QPushButton(vcl::toQString(description.Caption)))
+namespace {
+
+// Enter and keypad Enter press the button while it has the focus, as Space does and as the
+// platform's buttons behave. Qt does that only for default buttons, which this one is not.
+class ButtonWidget : public QPushButton
 {
-    auto *button = static_cast<QPushButton *>(Handle());
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TButton::TButton(TControl *Parent, const TButtonDescription &description)
+    : TControl(Parent, Parent, new ButtonWidget(vcl::toQString(description.Caption)))
+{
+    auto *button = widgetAs<ButtonWidget>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
     SetBounds(description.Bounds);
@@ -62,7 +83,7 @@ TButton::TButton(TControl *Parent, const TButtonDescription &description)
 
 String TButton::Caption() const
 {
-    return vcl::fromQString(static_cast<QPushButton *>(Handle())->text());
+    return vcl::fromQString(widgetAs<QPushButton>()->text());
 }
 
 void TButton::Click()
@@ -207,7 +228,7 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     : TControl(Parent, Parent, new MemoWidget), lines(std::make_unique<MemoLines>(this)),
       Lines(lines.get())
 {
-    auto *memo = static_cast<MemoWidget *>(Handle());
+    auto *memo = widgetAs<MemoWidget>();
     memo->setCentred(description.Alignment == taCenter);
     memo->setReadOnly(description.ReadOnly);
     if (description.ReadOnly)
@@ -231,5 +252,5 @@ TMemo::~TMemo() = default;
 void TMemo::showLines()
 {
     showPending = false;
-    static_cast<MemoWidget *>(Handle())->setLines(Lines->Lines());
+    widgetAs<MemoWidget>()->setLines(Lines->Lines());
 }

@@ -2,6 +2,9 @@
 
 #include "vcl/controls.h"
 
+#include <memory>
+#include <string_view>
+
 struct TLabelDescription
 {
     TBounds Bounds;
@@ -55,7 +58,7 @@ public:
     void SetText(const String &text);
 };
 
-// A push button that is never the window's default: Enter elsewhere does not press it.
+// A push button that is never the window's default: Enter presses it only while it has the focus.
 class TButton : public TControl
 {
 public:
@@ -83,5 +86,7 @@ private:
     bool showPending = false;
 
 public:
+    // Members are initialised in the order they are declared: Lines comes after the list it
+    // points to, so that the list exists when Lines is set from it.
     TStrings *const Lines;
 };
