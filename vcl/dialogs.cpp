@@ -37,6 +37,15 @@ protected:
         else
             QDialog::keyPressEvent(event);
     }
+
+    // A message keeps its size: where the title bar offers to maximise it anyway (Qt's own, on
+    // some Wayland desktops), a press changes nothing.
+    void changeEvent(QEvent *event) override
+    {
+        QDialog::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMaximized())
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
 };
 
 // The bar Qt draws itself on Wayland desktops that leave window decoration to the client
