@@ -187,6 +187,7 @@ check "the client area is still the stored one" "$(view_named "STOP Sign" | cut 
 swaymsg "[con_id=$form] kill" >/dev/null
 status=0
 wait "$app" || status=$?
+[[ $status -eq 0 ]] || cat "$work/program.log" >&2
 check "closing the window ends the program with exit code 0" "$status" 0
 check "Qt printed nothing" "$(cat "$work/program.log")" ""
 
