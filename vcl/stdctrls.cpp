@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <limits>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
@@ -35,7 +34,7 @@ void TLabel::SetFocusControl(TControl *control)
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {
-    static_cast<QLineEdit *>(Handle())->setMaxLength(std::numeric_limits<int>::max());
+    static_cast<QLineEdit *>(Handle())->setMaxLength(EditMaxLength);
     SetBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
