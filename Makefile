@@ -18,8 +18,7 @@ run: build
 	$(BUILD)/stop-sign
 
 # Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
-# where any report fails them. Resident memory means nothing under ASan's quarantine, so the
-# long-use test runs in the plain build only.
+# where any report fails them.
 SANITIZE := build-sanitize
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -28,7 +27,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 test: build $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS) -E test_long_use
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
 $(SANITIZE)/CMakeCache.txt: | setup
 	cmake -S . -B $(SANITIZE) -DSTOP_SIGN_SANITIZE=ON

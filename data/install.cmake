@@ -1,24 +1,11 @@
-# The program as the desktop sees it: the icon in the hicolor theme (the SVG drawn by hand, PNGs
-# rendered from it here), the desktop entry and the AppStream metainfo; and the Debian package.
+# The program as the desktop sees it: the icon in the hicolor theme (the SVG and the PNGs the
+# build rendered from it), the desktop entry and the AppStream metainfo; and the Debian package.
 include(GNUInstallDirs)
 
-find_program(RSVG_CONVERT rsvg-convert REQUIRED)
-set(icon_svg ${PROJECT_SOURCE_DIR}/data/stop-sign.svg)
-set(icon_pngs)
-foreach(size IN ITEMS 16 22 24 32 48 64 128 256)
-    set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/stop-sign.png)
-    add_custom_command(OUTPUT ${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
-        COMMAND ${RSVG_CONVERT} --width=${size} --height=${size} --output=${png} ${icon_svg}
-        DEPENDS ${icon_svg}
-        COMMENT "Rendering the ${size}x${size} icon")
-    list(APPEND icon_pngs ${png})
-    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+foreach(size IN LISTS icon_sizes)
+    install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/stop-sign.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-
-# The window's own icon, built into the program: the layer takes it from :/MAINICON.
-qt_add_resources(stop-sign main_icon PREFIX /MAINICON BASE ${PROJECT_BINARY_DIR}/icons
-                 FILES ${icon_pngs})
 
 install(TARGETS stop-sign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

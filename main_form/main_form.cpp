@@ -4,6 +4,7 @@
 #include "vcl/dialogs.h"
 
 #include <new>
+#include <string>
 
 TForm1 *Form1 = nullptr;
 
@@ -26,6 +27,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         side = StrToInt(Edit1->Text());
     } catch (const EConvertError &) {
         ShowMessage("Incorrect value");
+        // No return: side 0 goes on to the check below, so bad text brings the reminder too.
         side = 0;
     }
     if (side < SmallestSide) {

@@ -1,6 +1,4 @@
-#include "main_form/main_form.h"
-#include "tests/message_recorder.h"
-#include "vcl/dialogs.h"
+#include "tests/press_fixture.h"
 
 #include <QTest>
 
@@ -8,14 +6,6 @@
 #include <optional>
 
 namespace {
-
-QStringList picture(TStrings *lines)
-{
-    QStringList rows;
-    for (int i = 0; i < lines->Count(); ++i)
-        rows << QString::fromStdString(lines->Get(i));
-    return rows;
-}
 
 // The worked examples show spaces as dots.
 QStringList dotted(std::initializer_list<const char *> rows)
@@ -50,22 +40,17 @@ private slots:
     void octagonShape();
 
 private:
-    std::unique_ptr<TForm1> form;
-    QStringList messages;
-    std::optional<MessageRecorder> recorder;
+    std::optional<PressFixture> f;
 };
 
 void TestRows::init()
 {
-    messages.clear();
-    recorder.emplace(messages);
-    form = std::make_unique<TForm1>(nullptr);
+    f.emplace();
 }
 
 void TestRows::cleanup()
 {
-    form.reset();
-    recorder.reset();
+    f.reset();
 }
 
 void TestRows::edgeLine_data()
@@ -158,10 +143,9 @@ void TestRows::workedExamples()
 {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, rows);
-    form->Edit1->SetText(text.toStdString());
-    form->Button1Click(form->Button1);
-    QCOMPARE(picture(form->Memo1->Lines), rows);
-    QVERIFY(messages.isEmpty());
+    f->press(text.toStdString());
+    QCOMPARE(f->picture(), rows);
+    QCOMPARE(f->messages, QStringList());
 }
 
 void TestRows::octagonShape_data()
@@ -176,10 +160,10 @@ void TestRows::octagonShape_data()
 void TestRows::octagonShape()
 {
     QFETCH(int, n);
-    form->Edit1->SetText(std::to_string(n));
-    form->Button1Click(form->Button1);
+    f->press(std::to_string(n));
+    QCOMPARE(f->messages, QStringList());
 
-    TStrings *lines = form->Memo1->Lines;
+    const TStrings *lines = f->form.Memo1->Lines;
     const int size = 3 * n - 2;
     QCOMPARE(lines->Count(), size);
 

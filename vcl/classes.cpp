@@ -1,6 +1,7 @@
 #include "vcl/classes.h"
 
 #include <algorithm>
+#include <utility>
 
 TComponent::TComponent(TComponent *Owner) : owner(Owner)
 {

@@ -52,6 +52,9 @@ protected:
     // Owned by Owner, shown inside Parent (either may be null).
     TControl(TComponent *Owner, TControl *Parent, QWidget *widget);
 
+    // The widget underneath as the class the control created it as.
+    template<class Widget> Widget *widgetAs() const { return static_cast<Widget *>(widget); }
+
     // Called by the layer when the client area of this control has a new size.
     void AlignControls();
     // Called once the children are all in place: chains them for the Tab key by TabOrder.

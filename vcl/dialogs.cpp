@@ -1,5 +1,5 @@
 #include "vcl/dialogs.h"
-#include "vcl/forms.h"
+#include "vcl/application_title.h"
 #include "vcl/qt_support.h"
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 

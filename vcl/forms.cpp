@@ -3,9 +3,10 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QIcon>
 #include <QWidget>
+
+#include <utility>
 
 TApplication *Application = nullptr;
 
@@ -76,18 +77,4 @@ int TApplication::Run()
     if (mainForm)
         mainForm->Show();
     return QApplication::exec();
-}
-
-QString vcl::applicationTitle()
-{
-    return titleFromFileName(QCoreApplication::applicationFilePath());
-}
-
-QString vcl::titleFromFileName(const QString &path)
-{
-    QString name = QFileInfo(path).fileName();
-    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
-        name.truncate(dot);
-    const qsizetype first = !name.isEmpty() && name.front().isHighSurrogate() ? 2 : 1;
-    return name.left(first) + name.mid(first).toLower();
 }

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QPalette>
 
+#include <cstdlib>
+
 namespace vcl {
 
 namespace {

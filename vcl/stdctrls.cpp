@@ -16,7 +16,7 @@
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
 {
-    auto *label = static_cast<QLabel *>(Handle());
+    auto *label = widgetAs<QLabel>();
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetBounds(description.Bounds);
@@ -24,36 +24,36 @@ TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
 
 String TLabel::Caption() const
 {
-    return vcl::fromQString(static_cast<QLabel *>(Handle())->text());
+    return vcl::fromQString(widgetAs<QLabel>()->text());
 }
 
 void TLabel::SetFocusControl(TControl *control)
 {
-    static_cast<QLabel *>(Handle())->setBuddy(control->Handle());
+    widgetAs<QLabel>()->setBuddy(control->Handle());
 }
 
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {
-    static_cast<QLineEdit *>(Handle())->setMaxLength(EditMaxLength);
+    widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
     SetBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
 
 String TEdit::Text() const
 {
-    return vcl::fromQString(static_cast<QLineEdit *>(Handle())->text());
+    return vcl::fromQString(widgetAs<QLineEdit>()->text());
 }
 
 void TEdit::SetText(const String &text)
 {
-    static_cast<QLineEdit *>(Handle())->setText(vcl::toQString(text));
+    widgetAs<QLineEdit>()->setText(vcl::toQString(text));
 }
 
 TButton::TButton(TControl *Parent, const TButtonDescription &description)
     : TControl(Parent, Parent, new QPushButton(vcl::toQString(description.Caption)))
 {
-    auto *button = static_cast<QPushButton *>(Handle());
+    auto *button = widgetAs<QPushButton>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
     SetBounds(description.Bounds);
@@ -62,7 +62,7 @@ TButton::TButton(TControl *Parent, const TButtonDescription &description)
 
 String TButton::Caption() const
 {
-    return vcl::fromQString(static_cast<QPushButton *>(Handle())->text());
+    return vcl::fromQString(widgetAs<QPushButton>()->text());
 }
 
 void TButton::Click()
@@ -223,7 +223,7 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     : TControl(Parent, Parent, new MemoWidget), lines(std::make_unique<MemoLines>(this)),
       Lines(lines.get())
 {
-    auto *memo = static_cast<MemoWidget *>(Handle());
+    auto *memo = widgetAs<MemoWidget>();
     memo->setCentred(description.Alignment == taCenter);
     memo->setReadOnly(description.ReadOnly);
     if (description.ReadOnly)
@@ -247,7 +247,7 @@ TMemo::~TMemo() = default;
 void TMemo::showLines()
 {
     showPending = false;
-    auto *memo = static_cast<MemoWidget *>(Handle());
+    auto *memo = widgetAs<MemoWidget>();
     // Run from the event loop, where nothing may throw: text too large for the memory left is
     // not shown, what it took is given back, and the user is told.
     try {

@@ -2,6 +2,9 @@
 
 #include "vcl/controls.h"
 
+#include <memory>
+#include <string_view>
+
 struct TLabelDescription
 {
     TBounds Bounds;
@@ -88,5 +91,7 @@ private:
     bool showPending = false;
 
 public:
+    // Members are initialised in the order they are declared: Lines comes after the list it
+    // points to, so that the list exists when Lines is set from it.
     TStrings *const Lines;
 };

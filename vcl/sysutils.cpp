@@ -1,5 +1,6 @@
 #include "vcl/sysutils.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>

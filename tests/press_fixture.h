@@ -1,0 +1,44 @@
+#pragma once
+
+// What the tests of a press share: a form, the messages the press showed, and the picture left in
+// the box below, as a list of rows so that a failed comparison names the row that differs.
+
+#include "main_form/main_form.h"
+#include "tests/message_recorder.h"
+
+#include <QStringList>
+
+inline const QString Incorrect = QStringLiteral("Incorrect value");
+inline const QString Smallest = QStringLiteral("Remember: The smallest side must be 3");
+inline const QString Largest = QStringLiteral("Remember: The largest side must be 2000");
+
+inline QStringList pictureOf(const TStrings &lines)
+{
+    QStringList rows;
+    rows.reserve(lines.Count());
+    for (const String &line : lines.Lines())
+        rows << QString::fromLatin1(line.data(), qsizetype(line.size()));
+    return rows;
+}
+
+// The picture of side n as the draw makes it, to compare a press against.
+inline QStringList pictureOfSide(int n)
+{
+    TStrings lines;
+    TForm1::DrawSign(lines, n);
+    return pictureOf(lines);
+}
+
+struct PressFixture
+{
+    QStringList messages;
+    MessageRecorder recorder {messages};
+    TForm1 form {nullptr};
+
+    void press(const String &text)
+    {
+        form.Edit1->SetText(text);
+        form.Button1Click(form.Button1);
+    }
+    QStringList picture() const { return pictureOf(*form.Memo1->Lines); }
+};

@@ -1,0 +1,180 @@
+// The message dialog as the user meets it: captioned with the application title, one OK button
+// that Enter, Escape and a click all press, in the middle of the screen, and modal, so that a
+// command goes on only once it has closed.
+
+#include "main_form/main_form.h"
+#include "vcl/dialogs.h"
+#include "vcl/application_title.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs check on the next modal dialog once it is up, then closes it with key, or with a click
+// on its button when key is 0. A dialog that stays open fails the test instead of hanging it.
+void onNextDialog(std::function<void(QDialog *)> check, int key = Qt::Key_Return)
+{
+    QTimer::singleShot(0, [check = std::move(check), key] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        check(dialog);
+        if (key)
+            QTest::keyClick(dialog, Qt::Key(key));
+        else
+            QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+        if (dialog->isVisible()) {
+            dialog->reject();
+            QFAIL("the dialog stayed open");
+        }
+    });
+}
+
+} // namespace
+
+class TestMessageDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void title_data();
+    void title();
+    void messageDialog();
+    void messageDialogClosesWith_data();
+    void messageDialogClosesWith();
+    void drawWaitsForEachDialog();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void TestMessageDialog::init()
+{
+    form = std::make_unique<TForm1>(nullptr);
+}
+
+void TestMessageDialog::cleanup()
+{
+    form.reset();
+}
+
+void TestMessageDialog::title_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the built program") << "/work/build/stop-sign"
+                                       << "stop-sign";
+    QTest::newRow("a renamed copy") << "/tmp/StopSign.test.bin"
+                                    << "Stopsign";
+    QTest::newRow("capitals") << "/usr/bin/STOP"
+                              << "Stop";
+    QTest::newRow("no directory") << "Project1.exe"
+                                  << "Project1";
+    QTest::newRow("non-ASCII letters") << "/opt/ÄRGER.bin"
+                                       << "Ärger";
+    QTest::newRow("no dot") << "/opt/STOPSIGN"
+                            << "Stopsign";
+    QTest::newRow("several dots") << "/opt/Stop.Sign.v2.bin"
+                                  << "Stop";
+    QTest::newRow("a leading dot: nothing before it") << "/home/user/.StopSign"
+                                                      << "";
+    QTest::newRow("spaces") << "/opt/My Stop Sign.exe"
+                            << "My stop sign";
+    QTest::newRow("a dot in the directory only") << "/opt/v1.2/STOP"
+                                                 << "Stop";
+    QTest::newRow("Greek") << "/opt/ΣΤΟΠ"
+                           << "Στοπ";
+    QTest::newRow("a letter outside the BMP first")
+        << QString::fromUtf8("/opt/\U0001D400BC") << QString::fromUtf8("\U0001D400bc");
+}
+
+void TestMessageDialog::title()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(vcl::titleFromFileName(path), title);
+}
+
+void TestMessageDialog::messageDialog()
+{
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    bool checked = false;
+    onNextDialog([&](QDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), vcl::applicationTitle());
+        QCOMPARE(dialog->windowTitle(), "test_message_dialog");
+        QVERIFY(dialog->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(dialog));
+
+        const QList<QLabel *> labels = dialog->findChildren<QLabel *>();
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0]->text(), "Incorrect value");
+        QVERIFY(labels[0]->wordWrap());
+        QVERIFY(labels[0]->pixmap().isNull());
+
+        const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0]->text(), "OK");
+        QVERIFY(buttons[0]->isDefault());
+        QVERIFY(buttons[0]->icon().isNull());
+
+        const QPoint centre = dialog->screen()->geometry().center();
+        QVERIFY((dialog->frameGeometry().center() - centre).manhattanLength() <= 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(labels[0])->text(QAccessible::Name),
+                 "Incorrect value");
+        checked = true;
+    });
+    ShowMessage("Incorrect value");
+    QVERIFY(checked);
+}
+
+void TestMessageDialog::messageDialogClosesWith_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("a click on OK") << 0;
+}
+
+void TestMessageDialog::messageDialogClosesWith()
+{
+    QFETCH(int, key);
+    bool shown = false;
+    onNextDialog([&](QDialog *) { shown = true; }, key);
+    ShowMessage("Remember: The smallest side must be 3");
+    QVERIFY(shown);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+// The command goes on only once each dialog has closed, and the main window takes no input
+// while one is up.
+void TestMessageDialog::drawWaitsForEachDialog()
+{
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    form->Edit1->SetText("abc");
+    QStringList seen;
+    onNextDialog([&](QDialog *dialog) {
+        seen << dialog->findChild<QLabel *>()->text();
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(dialog));
+        QVERIFY(!QApplication::activeModalWidget()->isAncestorOf(form->Handle()));
+        onNextDialog([&](QDialog *second) { seen << second->findChild<QLabel *>()->text(); });
+    });
+    form->Button1Click(form->Button1);
+    QCOMPARE(seen, (QStringList {"Incorrect value", "Remember: The smallest side must be 3"}));
+    QCOMPARE(form->Memo1->Lines->Count(), 0);
+}
+
+QTEST_MAIN(TestMessageDialog)
+#include "test_message_dialog.moc"
