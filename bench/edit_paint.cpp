@@ -1,8 +1,10 @@
-// How long Edit1 takes to paint, and to take a paste, as its text grows: the measure behind the
-// most characters a TEdit holds. A full box must repaint within a frame, or pasting a picture
-// into it freezes the window. Runs on the platform QT_QPA_PLATFORM names, offscreen unless set.
+// How long Edit1 takes to paint, and to take a paste, as its text grows: the measure behind
+// EditMaxLength, the most characters a TEdit holds. A full box must repaint within a frame, or
+// pasting a picture into it freezes the window. Runs on the platform QT_QPA_PLATFORM names,
+// offscreen unless set.
 //
-//   stop-sign-edit-paint        the table, one row per length and kind of text
+//   stop-sign-edit-paint        two tables: one row per length and kind of text, then the
+//                               picture of side 2000 pasted into boxes of growing limits
 
 #include "bench/scene.h"
 
@@ -26,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Repaints = 15;
 constexpr qsizetype Lengths[] = {1024, 4096, 16384, 32767, 65536, 262144, 1048576};
+// Beyond it a paste that is cut takes seconds.
+constexpr qsizetype LongestCut = 65536;
 
 double millisecondsOf(const std::function<void()> &work)
 {
@@ -95,6 +99,19 @@ int main(int argc, char *argv[])
             std::printf("%-8s %9lld %10.2f %12.2f %12.2f\n", kind.name,
                         static_cast<long long>(length), f.paste, f.medianRepaint, f.worstRepaint);
         }
+    }
+
+    // The whole picture pasted into a box that holds `length`, which cuts it. The line edit
+    // copies the kept part once per character kept, so this grows with the square of the limit.
+    std::printf("\n%-8s %9s %10s %12s %12s   (the picture of side 2000, cut to the limit)\n",
+                "text", "limit", "paste", "repaint", "worst");
+    for (const qsizetype length : Lengths) {
+        if (length > LongestCut)
+            break;
+        edit->setMaxLength(static_cast<int>(length));
+        const Figures f = measure(*edit, picture);
+        std::printf("%-8s %9lld %10.2f %12.2f %12.2f\n", "cut", static_cast<long long>(length),
+                    f.paste, f.medianRepaint, f.worstRepaint);
     }
     return 0;
 }
