@@ -46,6 +46,20 @@ rows=$(picture)
 check "side 10 draws 28 rows" "$(wc -l <<<"$rows")" 28
 check "row 14 (from 0) of side 10 holds the word" "$(sed -n 15p <<<"$rows")" "*           STOP           *"
 
+# From the keyboard: Enter presses the button only while it has the focus.
+rows_shown() { wc -l <<<"$(picture)"; }
+xdotool mousemove $edit click 1 key ctrl+a BackSpace type 4
+xdotool key Return KP_Enter
+check "Enter and keypad Enter in the text box draw nothing" "$(rows_shown)" 28
+# picture leaves the focus in the box below.
+xdotool key Return KP_Enter
+check "Enter and keypad Enter in the box below draw nothing" "$(rows_shown)" 28
+xdotool key Tab Return
+check "Tab to the button and Enter draws side 4" "$(picture)" "$side4"
+xdotool mousemove $edit click 1 key ctrl+a BackSpace type 5
+xdotool key shift+Tab KP_Enter
+check "back to the button and keypad Enter draws side 5" "$(rows_shown)" 13
+
 wmctrl -c "STOP Sign"
 status=0
 wait "$app" || status=$?

@@ -50,10 +50,31 @@ void TEdit::SetText(const String &text)
     widgetAs<QLineEdit>()->setText(vcl::toQString(text));
 }
 
-TButton::TButton(TControl *Parent, const TButtonDescription &description)
-    : TControl(Parent, Parent, new QPushButton(vcl::toQString(description.Caption)))
+namespace {
+
+// Enter and keypad Enter press the button while it has the focus, as Space does and as the
+// platform's buttons behave. Qt does that only for default buttons, which this one is not.
+class ButtonWidget : public QPushButton
 {
-    auto *button = widgetAs<QPushButton>();
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TButton::TButton(TControl *Parent, const TButtonDescription &description)
+    : TControl(Parent, Parent, new ButtonWidget(vcl::toQString(description.Caption)))
+{
+    auto *button = widgetAs<ButtonWidget>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
     SetBounds(description.Bounds);

@@ -63,7 +63,7 @@ public:
     void SetText(const String &text);
 };
 
-// A push button that is never the window's default: Enter elsewhere does not press it.
+// A push button that is never the window's default: Enter presses it only while it has the focus.
 class TButton : public TControl
 {
 public:
