@@ -42,7 +42,9 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     try {
         DrawSign(*Memo1->Lines, side);
     } catch (const std::bad_alloc &) {
-        // What the draw took is freed by now, and the picture shown is untouched.
+        // What the draw took is freed by now, and the picture shown is untouched. Given back to
+        // the system too, the memory serves the message and the repaints that follow.
+        ReturnFreedMemory();
         ShowMessage("Not enough memory to draw the STOP sign");
     }
 }

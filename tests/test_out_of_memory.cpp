@@ -20,6 +20,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -174,6 +176,7 @@ private slots:
     void drawFailingAtAnAllocation_data();
     void drawFailingAtAnAllocation();
     void noMemoryEvenForTheMessageGoesToStandardError();
+    void failedDrawGivesItsMemoryBackToTheSystem();
     void boxWithoutMemoryForTheTextSaysSo();
 
 private:
@@ -280,6 +283,32 @@ void TestOutOfMemory::noMemoryEvenForTheMessageGoesToStandardError()
 
     click("5");
     QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+}
+
+// Under an address-space limit, what the failed draw took is mapped no longer: a thread, whose
+// stack is fresh address space, can still start.
+void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
+{
+    click("4");
+    QCOMPARE(shown(), pictureOfSide(4).join(u'\n'));
+    // A large block freed, as a session frees large pictures' text, teaches the allocator to
+    // keep tens of MB it is given back rather than return them to the system.
+    void *volatile block = std::malloc(16 << 20);
+    std::free(block);
+    bool threadStarted = false;
+    {
+        // The rows of side 2000 alone take 36 MB.
+        const AddressSpaceLimit limit(16 << 20);
+        click("2000");
+        try {
+            std::thread([] {}).join();
+            threadStarted = true;
+        } catch (const std::system_error &) {
+        }
+    }
+    QCOMPARE(f->messages, QStringList {noMemoryToDraw});
+    QVERIFY(threadStarted);
+    QCOMPARE(f->picture(), pictureOfSide(4));
 }
 
 // The lines fit but the box's copy of them does not: the box lets go of it and says so, and
