@@ -124,3 +124,12 @@ TMessageHandler SetMessageHandler(TMessageHandler handler)
 {
     return std::exchange(messageHandler, std::move(handler));
 }
+
+void vcl::showMessageWhereNothingMayThrow(const char *message) noexcept
+{
+    try {
+        ShowMessage(message);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", message);
+    }
+}

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <limits>
+#include <new>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
@@ -35,7 +35,7 @@ void TLabel::SetFocusControl(TControl *control)
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {
-    widgetAs<QLineEdit>()->setMaxLength(std::numeric_limits<int>::max());
+    widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
     SetBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
@@ -90,12 +90,18 @@ void TButton::Click()
 {
     if (!OnClick)
         return;
-    // An exception must not unwind through Qt's event dispatch: the user is shown its message.
+    // No exception may unwind through Qt's event dispatch. What an exception says is meant for
+    // programmers: the user is told in a sentence of their own, once the exception is gone.
+    const char *failure = nullptr;
     try {
         OnClick(this);
-    } catch (const std::exception &e) {
-        ShowMessage(e.what());
+    } catch (const std::bad_alloc &) {
+        failure = "Not enough memory to finish this command";
+    } catch (...) {
+        failure = "This command could not be finished because of an unexpected error";
     }
+    if (failure)
+        vcl::showMessageWhereNothingMayThrow(failure);
 }
 
 namespace {
@@ -143,6 +149,14 @@ public:
             text += QLatin1String(lines[i].data(), static_cast<qsizetype>(lines[i].size()));
         }
         setPlainText(text);
+    }
+
+    // Empties the box and frees the buffer the text is built in.
+    void releaseText()
+    {
+        text = QString();
+        const QSignalBlocker quietWidget(this);
+        document()->clear();
     }
 
     bool wantReturns = true;
@@ -215,9 +229,11 @@ protected:
     {
         if (memo->showPending)
             return;
-        memo->showPending = true;
+        // Marked only once posted: a post that fails for want of memory leaves a later change
+        // free to post again.
         QMetaObject::invokeMethod(
             memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
+        memo->showPending = true;
     }
 
 private:
@@ -252,5 +268,13 @@ TMemo::~TMemo() = default;
 void TMemo::showLines()
 {
     showPending = false;
-    widgetAs<MemoWidget>()->setLines(Lines->Lines());
+    auto *memo = widgetAs<MemoWidget>();
+    // Run from the event loop, where nothing may throw: text too large for the memory left is
+    // not shown, what it took is given back, and the user is told.
+    try {
+        memo->setLines(Lines->Lines());
+    } catch (const std::bad_alloc &) {
+        memo->releaseText();
+        vcl::showMessageWhereNothingMayThrow("Not enough memory to show the text");
+    }
 }
