@@ -53,16 +53,17 @@ pids+=("$app")
 press_with 4
 check "a press draws side 4" "$(picture)" "$side4"
 
-# 16 MB more than the process has mapped now: the rows of side 2000 alone take 36 MB. Only the
+# 24 MB more than the process has mapped now: the rows of side 2000 alone take 36 MB. Only the
 # soft limit, which the process's owner may raise again.
 mapped_kib=$(awk '/^VmSize:/ { print $2 }' "/proc/$app/status")
-prlimit --pid "$app" --as=$(((mapped_kib + 16 * 1024) * 1024)):
+prlimit --pid "$app" --as=$(((mapped_kib + 24 * 1024) * 1024)):
 press_with 2000
 check "under the limit a press of 2000 is answered" "$(message Return)" \
     "Not enough memory to draw the STOP sign"
-check "the picture of side 4 stays" "$(copied_picture)" "$side4"
 
+# The picture is read back once the limit is lifted: a copy under it may itself find no memory.
 prlimit --pid "$app" --as=unlimited:
+check "the picture of side 4 stays" "$(copied_picture)" "$side4"
 press_with 5
 check "with the limit lifted a press of 5 draws" "$(copied_picture)" "$side5"
 
