@@ -67,9 +67,5 @@ check "the picture of side 4 stays" "$(copied_picture)" "$side4"
 press_with 5
 check "with the limit lifted a press of 5 draws" "$(copied_picture)" "$side5"
 
-wmctrl -c "STOP Sign"
-status=0
-wait "$app" || status=$?
-[[ $status -eq 0 ]] || cat "$work/program.log" >&2
-check "closing the window ends the program with exit code 0" "$status" 0
+close_form
 echo "e2e out of memory: all checks passed"

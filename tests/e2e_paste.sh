@@ -76,9 +76,5 @@ save_picture "$work/after"
 cmp -s "$work/picture" "$work/after" || fail "the picture of side 2000 did not stay"
 echo "PASS: the picture of side 2000 stays"
 
-wmctrl -c "STOP Sign"
-status=0
-wait "$app" || status=$?
-[[ $status -eq 0 ]] || cat "$work/program.log" >&2
-check "closing the window ends the program with exit code 0" "$status" 0
+close_form
 echo "e2e paste: all checks passed"

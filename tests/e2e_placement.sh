@@ -46,7 +46,4 @@ else
     echo "PASS: it moved just enough to fit ($x,$y; the designed place is $left,$top)"
 fi
 
-wmctrl -c "STOP Sign"
-status=0
-wait "$app" || status=$?
-check "closing the window ends the program with exit code 0" "$status" 0
+close_form

@@ -94,11 +94,7 @@ xdotool mousemove $edit click 1 key ctrl+a BackSpace type 5
 xdotool key shift+Tab KP_Enter
 check "back to the button and keypad Enter draws side 5" "$(rows_shown)" 13
 
-wmctrl -c "STOP Sign"
-status=0
-wait "$app" || status=$?
-[[ $status -eq 0 ]] || cat "$work/program.log" >&2
-check "closing the window ends the program with exit code 0" "$status" 0
+close_form
 
 # A copy under another name captions its messages with that name, cut at the first dot.
 cp "$program" "$work/StopSign.test.bin"

@@ -66,6 +66,14 @@ press_with() { # types $1 into the text box, then clicks the button
     xdotool mousemove $button click 1
 }
 
+close_form() { # closes the form as its close button does; the program must end with status 0
+    wmctrl -c "STOP Sign"
+    local status=0
+    wait "$app" || status=$?
+    [[ $status -eq 0 ]] || cat "$work/program.log" >&2
+    check "closing the window ends the program with exit code 0" "$status" 0
+}
+
 nothing="(nothing copied)"
 copied() { sleep 0.2; xclip -o -selection clipboard; }
 
