@@ -1,3 +1,4 @@
+#include "tests/press_fixture.h"
 #include "vcl/text_grid.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ class TestGridClipboard : public QObject
 private slots:
     void pasteReads_data();
     void pasteReads();
+    void copyOutlivesTheNextDraw_data();
+    void copyOutlivesTheNextDraw();
 };
 
 void TestGridClipboard::pasteReads_data()
@@ -86,6 +89,35 @@ void TestGridClipboard::pasteReads()
     QVERIFY(data);
     QCOMPARE(data->data(QStringLiteral("text/plain")), bytes);
     QCOMPARE(data->text(), text);
+}
+
+void TestGridClipboard::copyOutlivesTheNextDraw_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a larger picture") << "9";
+    QTest::newRow("a smaller picture") << "3";
+    QTest::newRow("the same side again") << "5";
+    QTest::newRow("a rejected press") << "1";
+}
+
+// A picture copied from Memo1 is what a paste gives after the next press, whatever it draws.
+void TestGridClipboard::copyOutlivesTheNextDraw()
+{
+    QFETCH(QString, next);
+
+    PressFixture f;
+    f.press("5");
+    QCoreApplication::processEvents();
+    auto *grid = qobject_cast<TextGrid *>(f.form.Memo1->Handle());
+    QVERIFY(grid);
+    grid->selectAll();
+    grid->copy();
+    f.press(next.toStdString());
+    QCoreApplication::processEvents();
+    const QString copied = pictureOfSide(5).join(u'\n');
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+             copied.toLatin1());
 }
 
 QTEST_MAIN(TestGridClipboard)

@@ -79,6 +79,7 @@ void TStrings::BeginReplace(TStrings &apart)
 
 void TStrings::Replace(TStrings &apart)
 {
+    Changing();
     lines.swap(apart.lines);
     try {
         Changed();
