@@ -233,6 +233,8 @@ Lines toLines(const QStringList &rows)
 
 // Rows of every length, the empty among them.
 const QStringList Unequal {"a", "", "the longest row of the three", "", "mid length"};
+// Words, spaces, a dash, an empty row and rows of one character, for the caret's moves.
+const QStringList KeyRows {"one two  three", "", "a", "four-five six", "x"};
 
 QStringList manyUnequalRows()
 {
@@ -913,10 +915,6 @@ void TestTextGrid::caretBlinks()
     QTRY_VERIFY(pair.elsewhere->hasFocus());
     for (clock.start(); clock.elapsed() < flashTime; QTest::qWait(10))
         QVERIFY(!shown());
-}
-
-namespace {
-const QStringList KeyRows {"one two  three", "", "a", "four-five six", "x"};
 }
 
 void TestTextGrid::keysMoveTheCaret_data()
