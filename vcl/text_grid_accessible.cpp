@@ -232,8 +232,7 @@ QString TextGridAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return answer(*grid(), spanAtOrEnd(*grid(), offset, boundaryType), startOffset, endOffset);
 }
 
-QString TextGridAccessible::textBeforeOffset(int offset,
-                                             QAccessible::TextBoundaryType boundaryType,
+QString TextGridAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
     if (outOfRange(*grid(), offset, startOffset, endOffset))
