@@ -2,8 +2,8 @@
 // takes the picture in one piece, and an exception in a handler reaches the user as a message.
 
 #include "tests/press_fixture.h"
+#include "vcl/text_grid.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,9 +12,9 @@
 
 namespace {
 
-QPlainTextEdit *memoWidget(const TForm1 &form)
+vcl::TextGrid *memoWidget(const TForm1 &form)
 {
-    return qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
+    return qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
 }
 
 } // namespace
@@ -74,23 +74,24 @@ void TestDrawCommand::pressOfTheButtonRunsTheCommand()
 // However many rows a draw appends, the widget is set once, when control returns to the loop.
 void TestDrawCommand::widgetTakesThePictureInOnePiece()
 {
-    QPlainTextEdit *memo = memoWidget(f->form);
+    vcl::TextGrid *memo = memoWidget(f->form);
+    QVERIFY(memo);
     f->press("4");
     QCoreApplication::processEvents();
 
-    QPlainTextEdit baseline;
-    baseline.setPlainText(memo->toPlainText());
-    QSignalSpy baselineChanges(&baseline, &QPlainTextEdit::textChanged);
-    baseline.setPlainText("new text");
-
-    QSignalSpy changes(memo, &QPlainTextEdit::textChanged);
+    QSignalSpy resets(memo, &vcl::TextGrid::linesReset);
     f->press("50");
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(resets.count(), 0);
     QCoreApplication::processEvents();
-    QCOMPARE(changes.count(), baselineChanges.count());
+    QCOMPARE(resets.count(), 1);
 
-    QCOMPARE(memo->toPlainText(), f->picture().join(u'\n'));
-    QCOMPARE(memo->blockCount(), 148);
+    QCOMPARE(QString::fromStdString(memo->text(0, memo->characterCount())),
+             f->picture().join(u'\n'));
+    QCOMPARE(memo->lines().size(), 148u);
+    // A rejected press leaves the lines alone and sends nothing.
+    f->press("1");
+    QCoreApplication::processEvents();
+    QCOMPARE(resets.count(), 1);
 }
 
 void TestDrawCommand::exceptionInAHandlerBecomesAMessage()

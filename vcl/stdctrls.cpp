@@ -144,7 +144,14 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     SetTabOrder(description.TabOrder);
 }
 
-TMemo::~TMemo() = default;
+TMemo::~TMemo()
+{
+    // The list goes before the grid that shows it: what the clipboard holds of it is taken now,
+    // and the grid is left with no lines to read.
+    auto *grid = widgetAs<vcl::TextGrid>();
+    grid->linesChanging();
+    grid->setLines(nullptr);
+}
 
 void TMemo::showLines()
 {

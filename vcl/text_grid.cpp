@@ -233,9 +233,11 @@ public:
 
     // The mouse.
     void setCursorPosition(GridPosition p, bool keepAnchor);
+    void restore(const Cursor &c);
     void selectWordAt(GridPosition p);
     void extendWordwise(GridPosition suggested, qreal mouseX);
     void extendBlockwise(GridPosition suggested);
+    void mouseMoved(QPointF pos);
     void startDrag();
     void autoScroll();
 
@@ -538,7 +540,7 @@ bool TextGrid::Private::movePosition(Cursor &c, Move move, bool keepAnchor) cons
         const int row = to.row + (move == Move::Up ? -1 : 1);
         if (row < 0 || row > lastRow())
             return false;
-        x = c.x >= 0 ? c.x : qRound(real(cursorX(c.caret)));
+        x = c.x >= 0 ? c.x : int(real(cursorX(c.caret)));
         to = {row, columnAtX(row, fixed(x))};
         break;
     }
@@ -713,6 +715,14 @@ void TextGrid::Private::pageUpDown(bool down, bool keepAnchor, bool moveCaret)
     }
 }
 
+// Back to the word or line first selected, shown as a cursor set anew is.
+void TextGrid::Private::restore(const Cursor &c)
+{
+    setCursor(c);
+    setCaretOn();
+    ensureCaretVisible();
+}
+
 void TextGrid::Private::setCursorPosition(GridPosition p, bool keepAnchor)
 {
     Cursor c = cursor;
@@ -741,7 +751,7 @@ void TextGrid::Private::extendWordwise(GridPosition suggested, qreal mouseX)
 {
     const Cursor &word = *wordOnDoubleClick;
     if (suggested >= word.start() && suggested <= word.end()) {
-        setCursor(word);
+        restore(word);
         return;
     }
     const std::string_view line = rowText(suggested.row);
@@ -767,7 +777,7 @@ void TextGrid::Private::extendBlockwise(GridPosition suggested)
 {
     const Cursor &block = *lineOnTripleClick;
     if (suggested >= block.start() && suggested <= block.end()) {
-        setCursor(block);
+        restore(block);
         return;
     }
     Cursor c;
@@ -782,6 +792,26 @@ void TextGrid::Private::extendBlockwise(GridPosition suggested)
     }
     setCursor(c);
     putOnClipboard(QClipboard::Selection);
+}
+
+void TextGrid::Private::mouseMoved(QPointF pos)
+{
+    const bool words = wordOnDoubleClick && wordOnDoubleClick->hasSelection();
+    const bool wholeLines = lineOnTripleClick && lineOnTripleClick->hasSelection();
+    if (!(mousePressed || mightStartDrag || words || wholeLines))
+        return;
+    if (mightStartDrag) {
+        if ((pos.toPoint() - mousePressPos).manhattanLength() > QApplication::startDragDistance())
+            startDrag();
+        return;
+    }
+    const GridPosition hit = hitTest(pos);
+    if (wholeLines)
+        extendBlockwise(hit);
+    else if (words)
+        extendWordwise(hit, pos.x());
+    else if (mousePressed)
+        setCursorPosition(hit, true);
 }
 
 void TextGrid::Private::startDrag()
@@ -1185,7 +1215,10 @@ String TextGrid::selectedText() const
 
 void TextGrid::selectAll()
 {
+    // As in a plain text box, the caret's place for the next page up or down is kept.
+    const bool pageCaretYValid = d->pageCaretYValid;
     d->setCursor({{0, 0}, {d->lastRow(), d->rowLength(d->lastRow())}, -1});
+    d->pageCaretYValid = pageCaretYValid;
 }
 
 void TextGrid::copy() const
@@ -1331,25 +1364,7 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint viewportPos = event->position().toPoint();
-    const QPointF pos = viewportPos + QPointF(d->left(), d->verticalOffset());
-    const bool extending = d->mousePressed || d->mightStartDrag ||
-        (d->wordOnDoubleClick && d->wordOnDoubleClick->hasSelection()) ||
-        (d->lineOnTripleClick && d->lineOnTripleClick->hasSelection());
-    if (extending) {
-        if (d->mightStartDrag) {
-            if ((pos.toPoint() - d->mousePressPos).manhattanLength() >
-                QApplication::startDragDistance())
-                d->startDrag();
-            return;
-        }
-        const GridPosition hit = d->hitTest(pos);
-        if (d->lineOnTripleClick && d->lineOnTripleClick->hasSelection())
-            d->extendBlockwise(hit);
-        else if (d->wordOnDoubleClick && d->wordOnDoubleClick->hasSelection())
-            d->extendWordwise(hit, pos.x());
-        else if (d->mousePressed)
-            d->setCursorPosition(hit, true);
-    }
+    d->mouseMoved(viewportPos + QPointF(d->left(), d->verticalOffset()));
     if (event->source() == Qt::MouseEventNotSynthesized) {
         if (viewport()->rect().contains(viewportPos))
             d->autoScrollTimer.stop();
