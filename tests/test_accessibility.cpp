@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -190,6 +191,8 @@ private slots:
     void gridSelectionReadAndSet_data();
     void gridSelectionReadAndSet();
     void gridCharacterRectsAndPoints();
+    void gridScrollsARangeIntoView_data();
+    void gridScrollsARangeIntoView();
     void gridEventsOfTheKeys_data();
     void gridEventsOfTheKeys();
     void boxSendsOneTextChangePerCommand_data();
@@ -549,6 +552,39 @@ void TestAccessibility::gridCharacterRectsAndPoints()
     }
     const QPoint outside = f.grid.mapToGlobal(QPoint(-5, -5));
     QCOMPARE(f.text->offsetAtPoint(outside), -1);
+}
+
+void TestAccessibility::gridScrollsARangeIntoView_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("far down, at the left") << 150 << 0;
+    QTest::newRow("far down and right") << 120 << 280;
+    QTest::newRow("the last cell") << 199 << 299;
+    QTest::newRow("back to the top") << 0 << 3;
+}
+
+// A screen reader asks for a range to be shown: its first character comes into the view.
+void TestAccessibility::gridScrollsARangeIntoView()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    GridFixture f;
+    f.lines.assign(200, String(300, 'x'));
+    f.grid.linesChanged();
+    f.grid.resize(200, 150);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+    f.grid.verticalScrollBar()->setValue(60);
+    f.grid.horizontalScrollBar()->setValue(900);
+    const int offset = int(f.grid.offsetOf({row, column}));
+    f.text->scrollToSubstring(offset, offset + 5);
+    const QRect view(f.grid.viewport()->mapToGlobal(QPoint(0, 0)), f.grid.viewport()->size());
+    QVERIFY2(view.contains(f.text->characterRect(offset)),
+             qPrintable(QStringLiteral("rows from %1, pixels from %2")
+                            .arg(f.grid.verticalScrollBar()->value())
+                            .arg(f.grid.horizontalScrollBar()->value())));
+    QCOMPARE(f.text->offsetAtPoint(f.text->characterRect(offset).center()), offset);
+    QCOMPARE(f.text->cursorPosition(), 0);
 }
 
 void TestAccessibility::gridEventsOfTheKeys_data()
