@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <limits>
+#include <new>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
@@ -33,7 +33,7 @@ void TLabel::SetFocusControl(TControl *control)
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {
-    widgetAs<QLineEdit>()->setMaxLength(std::numeric_limits<int>::max());
+    widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
     SetBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
@@ -88,12 +88,18 @@ void TButton::Click()
 {
     if (!OnClick)
         return;
-    // An exception must not unwind through Qt's event dispatch: the user is shown its message.
+    // No exception may unwind through Qt's event dispatch. What an exception says is meant for
+    // programmers: the user is told in a sentence of their own, once the exception is gone.
+    const char *failure = nullptr;
     try {
         OnClick(this);
-    } catch (const std::exception &e) {
-        ShowMessage(e.what());
+    } catch (const std::bad_alloc &) {
+        failure = "Not enough memory to finish this command";
+    } catch (...) {
+        failure = "This command could not be finished because of an unexpected error";
     }
+    if (failure)
+        vcl::showMessageWhereNothingMayThrow(failure);
 }
 
 class TMemo::MemoLines : public TStrings
@@ -113,9 +119,11 @@ protected:
     {
         if (memo->showPending)
             return;
-        memo->showPending = true;
+        // Marked only once posted: a post that fails for want of memory leaves a later change
+        // free to post again.
         QMetaObject::invokeMethod(
             memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
+        memo->showPending = true;
     }
 
 private:
