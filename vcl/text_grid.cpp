@@ -201,6 +201,9 @@ public:
     template<class Write> void forEachPiece(qsizetype start, qsizetype end, Write write) const;
     String text(qsizetype start, qsizetype end) const;
     void measureLines();
+    void measureWidest();
+    Fixed overhang(uchar c);
+    Fixed rowWidth(int row);
 
     // Geometry: what a plain text box of the same font and size would have.
     void measureFont();
@@ -260,8 +263,12 @@ public:
     TextGrid *q;
     const std::vector<String> *lines = &noLines;
     std::vector<qsizetype> rowStarts {0, 1};
-    std::size_t longest = 0;
+    // The widest row's width, with what its last glyph reaches past its cell.
+    Fixed widest = 0;
     bool centred = false;
+    // The text keeps the colours of the group current when the palette or the enabled state last
+    // changed, as the plain text box's copy of its palette does: an inactive window leaves them.
+    QPalette::ColorGroup textGroup = QPalette::Active;
 
     Fixed cell = 0;
     Fixed ascent = 0, descent = 0, leading = 0;
@@ -284,6 +291,7 @@ public:
     QBasicTimer autoScrollTimer;
 
     std::array<Glyph, 256> glyphs;
+    std::array<std::optional<Fixed>, 256> overhangs;
     std::vector<QRawFont> rawFonts;
     std::vector<QList<quint32>> runIndexes;
     std::vector<QList<QPointF>> runPositions;
@@ -335,8 +343,11 @@ void TextGrid::Private::forEachPiece(qsizetype start, qsizetype end, Write write
     const GridPosition to = positionOf(std::max(start, end));
     for (int row = from.row; row <= to.row; ++row) {
         const std::string_view line = rowText(row);
-        const std::size_t begin = row == from.row ? std::size_t(from.column) : 0;
-        const std::size_t stop = row == to.row ? std::size_t(to.column) : line.size();
+        // Clamped to the line as it is now: the lines may have changed since the grid last looked.
+        const std::size_t begin =
+            std::min(row == from.row ? std::size_t(from.column) : 0, line.size());
+        const std::size_t stop =
+            std::clamp(row == to.row ? std::size_t(to.column) : line.size(), begin, line.size());
         write(line.substr(begin, stop - begin));
         if (row != to.row)
             write(std::string_view("\n"));
@@ -355,14 +366,39 @@ void TextGrid::Private::measureLines()
 {
     rowStarts.assign(1, 0);
     rowStarts.reserve(std::max<std::size_t>(lines->size(), 1) + 1);
-    longest = 0;
-    for (const String &line : *lines) {
+    for (const String &line : *lines)
         rowStarts.push_back(rowStarts.back() + qsizetype(line.size()) + 1);
-        longest = std::max(longest, line.size());
-    }
     // No lines at all show as one empty row, as an empty text box has one.
     if (lines->empty())
         rowStarts.push_back(1);
+    measureWidest();
+}
+
+// How far a character's glyph reaches right of its cell. A text line ending in it is that much
+// wider, which its scroll range and selection take in; spaces reach nowhere.
+Fixed TextGrid::Private::overhang(uchar c)
+{
+    std::optional<Fixed> &known = overhangs[c];
+    if (!known) {
+        const QChar character(c);
+        known = character.isSpace() || !character.isPrint()
+            ? 0
+            : std::max<Fixed>(0, -fixed(QFontMetricsF(q->font()).rightBearing(character)));
+    }
+    return *known;
+}
+
+Fixed TextGrid::Private::rowWidth(int row)
+{
+    const std::string_view line = rowText(row);
+    return line.empty() ? 0 : Fixed(line.size()) * cell + overhang(uchar(line.back()));
+}
+
+void TextGrid::Private::measureWidest()
+{
+    widest = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        widest = std::max(widest, rowWidth(row));
 }
 
 void TextGrid::Private::measureFont()
@@ -381,13 +417,15 @@ void TextGrid::Private::measureFont()
     caretWidth = QApplication::style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr);
     glyphs = {};
     rawFonts.clear();
+    overhangs = {};
+    measureWidest();
 }
 
 // Centred only when the widest line fits, margins and all: a wider centred line would begin
 // left of the box, where no scrolling reaches it.
 bool TextGrid::Private::centredNow() const
 {
-    return centred && Fixed(longest) * cell + fixed(2 * Margin) <= fixed(q->viewport()->width());
+    return centred && widest + fixed(2 * Margin) <= fixed(q->viewport()->width());
 }
 
 Fixed TextGrid::Private::lineX(int row) const
@@ -413,7 +451,7 @@ int TextGrid::Private::columnAtX(int row, Fixed x) const
 
 qreal TextGrid::Private::documentWidth() const
 {
-    return std::max<qreal>(q->viewport()->width(), real(Fixed(longest) * cell) + 2 * Margin);
+    return std::max<qreal>(q->viewport()->width(), real(widest) + 2 * Margin);
 }
 
 // The caret's rectangle in content coordinates, relative to the top row's top.
@@ -958,7 +996,7 @@ void TextGrid::Private::paint(QRect exposed)
 void TextGrid::Private::paintRow(QPainter &painter, int row, int y, const QRect &exposed)
 {
     const QPalette &palette = q->palette();
-    const QColor textColor = palette.text().color();
+    const QColor textColor = palette.color(textGroup, QPalette::Text);
     const std::string_view line = rowText(row);
     const int length = int(line.size());
     const Fixed x = fixed(-left()) + lineX(row);
@@ -977,7 +1015,7 @@ void TextGrid::Private::paintRow(QPainter &painter, int row, int y, const QRect 
         const qsizetype start = offsetOf(cursor.start()) - rowStart(row);
         const qsizetype end = offsetOf(cursor.end()) - rowStart(row);
         if (start < length + 1 && end > 0) {
-            QRectF lineRect(real(x), y, real(length * cell), real(height));
+            QRectF lineRect(real(x), y, real(rowWidth(row)), real(height));
             lineRect.setBottom(std::ceil(lineRect.bottom()));
             const QRectF bounds = lineRect & clip;
             if (length > 0 && (start >= 0 || end < length + 1)) {
@@ -991,6 +1029,11 @@ void TextGrid::Private::paintRow(QPainter &painter, int row, int y, const QRect 
             } else {
                 region.addRect(bounds);
             }
+            // A selection that goes on past the line break shows it as a narrow bar after the row.
+            if (end >= length + 1)
+                region.addRect(QRectF(lineRect.right(), lineRect.top(), lineRect.height() / 4,
+                                      lineRect.height()) &
+                               clip);
         }
     }
 
@@ -1259,6 +1302,7 @@ void TextGrid::changeEvent(QEvent *event)
         break;
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
+        d->textGroup = palette().currentColorGroup();
         viewport()->update();
         break;
     default:
