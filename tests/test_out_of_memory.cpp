@@ -6,6 +6,7 @@
 #include "tests/press_fixture.h"
 #include "vcl/text_grid.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <malloc.h>
@@ -177,7 +178,7 @@ private slots:
     void drawFailingAtAnAllocation();
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
-    void boxWithoutMemoryForTheTextSaysSo();
+    void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
 
 private:
     // A press through the button, as the user makes it, and what the box shows afterwards.
@@ -314,20 +315,24 @@ void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
 
 // The lines fit but the box's copy of them does not: the box lets go of it and says so, and
 // shows the next picture that fits.
-void TestOutOfMemory::boxWithoutMemoryForTheTextSaysSo()
+// The box reads the lines where they are: the 36 million characters of side 2000 are shown
+// with next to no memory left, and nothing is said.
+void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
 {
     click("7");
     QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
     click("2000");
     QCOMPARE(f->messages, QStringList());
+    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    const QSignalSpy resets(box, &vcl::TextGrid::linesReset);
     {
-        // The box needs two bytes a character of the 36 million.
         const AddressSpaceLimit limit(16 << 20);
-        QCOMPARE(shown(), QString());
+        QCoreApplication::processEvents();
     }
-    QCOMPARE(f->messages, QStringList {"Not enough memory to show the text"});
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(f->messages, QStringList());
+    QCOMPARE(shown(), pictureOfSide(2000).join(u'\n'));
 
-    f->messages.clear();
     click("5");
     QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
     QCOMPARE(f->messages, QStringList());
