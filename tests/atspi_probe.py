@@ -31,7 +31,8 @@ def shown(text):
 
 
 def describe(accessible):
-    """Its role, its name, and the names of what labels it."""
+    """Its role, its name, whether it is read-only or multi-line, and the names of what labels
+    it."""
     labels = [
         target.name
         for relation in accessible.getRelationSet()
@@ -39,6 +40,12 @@ def describe(accessible):
         for target in (relation.getTarget(i) for i in range(relation.getNTargets()))
     ]
     line = f"{accessible.getRoleName()}: {accessible.name}"
+    states = accessible.getState()
+    kinds = [word for state, word in ((pyatspi.STATE_READ_ONLY, "read-only"),
+                                      (pyatspi.STATE_MULTI_LINE, "multi-line"))
+             if states.contains(state)]
+    if kinds:
+        line += f" [{', '.join(kinds)}]"
     if labels:
         line += f" (labelled by {', '.join(labels)})"
     return line

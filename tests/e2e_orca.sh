@@ -8,11 +8,22 @@ here=$(dirname "$(realpath "$0")")
 source "$here/x11_session.sh"
 source "$here/a11y_session.sh"
 
+# Orca will not start while another of this user's runs, on any display (a chroot sees the host's
+# processes too): runs of this test take turns, each waits for any other Orca to end, and each
+# ends its own before it lets go.
+exec 9>"${TMPDIR:-/tmp}/stop-sign-orca-$(id -u).lock"
+flock -w 600 9 || fail "another run of this test kept the lock for ten minutes"
 log="$work/orca.log"
-: >"$log"
-orca --debug-file "$log" >"$work/orca.out" 2>&1 &
-orca=$!
-pids+=($orca)
+orca=
+stop_orca() {
+    [[ -n $orca ]] && kill "$orca" 2>/dev/null || return 0
+    for _ in $(seq 50); do kill -0 "$orca" 2>/dev/null || return 0; sleep 0.1; done
+    kill -KILL "$orca" 2>/dev/null || true
+    wait "$orca" 2>/dev/null || true
+}
+trap 'stop_orca; finish' EXIT
+other_orca() { pgrep -u "$(id -u)" -x orca >/dev/null; }
+on_the_bus() { probe apps 2>/dev/null | grep -qx orca; }
 
 # Waits until neither Orca nor the program has used the processor for half a second: Orca has
 # then handled every event the program sent. A key pressed before that is handled first, and
@@ -97,9 +108,23 @@ hear() {
 }
 
 # Orca follows a window from its start only once it listens on the bus; it takes no keys
-# while no window has the focus, so its log cannot be pushed out before then.
-for _ in $(seq 300); do probe apps 2>/dev/null | grep -qx orca && break; sleep 0.1; done
-probe apps | grep -qx orca || { probe apps >&2; tail -5 "$log" >&2; ps -ef | grep -E "orca|speech" >&2; fail "Orca is not on the accessibility bus"; }
+# while no window has the focus, so its log cannot be pushed out before then. One started just
+# as another Orca began ends at once: it is started again once that one is gone.
+for _ in 1 2 3; do
+    for _ in $(seq 1200); do other_orca || break; sleep 0.1; done
+    other_orca && fail "another Orca of this user is running"
+    : >"$log"
+    orca --debug-file "$log" >"$work/orca.out" 2>&1 &
+    orca=$!
+    for _ in $(seq 300); do
+        on_the_bus && break 2
+        kill -0 "$orca" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$orca" 2>/dev/null && break
+    wait "$orca" || true
+done
+on_the_bus || { cat "$work/orca.out" >&2; fail "Orca is not on the accessibility bus"; }
 
 start "$program"
 hear "Orca starts, then the main window is announced by its caption and the picture box has the focus" \

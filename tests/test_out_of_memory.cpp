@@ -1,11 +1,12 @@
 // Memory running out in a press: the picture shown stays, what the failed draw took is given
 // back before the user is told, the user is told in a sentence, nothing throws past the event
-// loop, and a later press draws; the box needs no copy of the lines to show them. Allocations
-// are made to fail by this program's own operator new, or by an address-space limit.
+// loop, and a later press draws. The allocations are made to fail by this program's own
+// operator new, and the box's update by an address-space limit.
 
 #include "tests/press_fixture.h"
 #include "vcl/text_grid.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <malloc.h>
@@ -177,7 +178,7 @@ private slots:
     void drawFailingAtAnAllocation();
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
-    void boxShowsTheLinesWithoutACopy();
+    void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
 
 private:
     // A press through the button, as the user makes it, and what the box shows afterwards.
@@ -219,8 +220,8 @@ void TestOutOfMemory::click(const String &text, long long failing, bool persiste
 QString TestOutOfMemory::shown() const
 {
     QCoreApplication::processEvents();
-    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
-    return QString::fromStdString(grid->text(0, grid->characterCount()));
+    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    return QString::fromStdString(box->text(0, box->characterCount()));
 }
 
 namespace {
@@ -312,20 +313,27 @@ void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
     QCOMPARE(f->picture(), pictureOfSide(4));
 }
 
-// The box reads the lines where they are: under a limit that leaves no room for a copy of the
-// text, the picture is shown all the same, and nothing is said.
-void TestOutOfMemory::boxShowsTheLinesWithoutACopy()
+// The box reads the lines where they are: the 36 million characters of side 2000 are shown
+// with next to no memory left, and nothing is said.
+void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
 {
     click("7");
     QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
     click("2000");
+    QCOMPARE(f->messages, QStringList());
+    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    const QSignalSpy resets(box, &vcl::TextGrid::linesReset);
     {
-        // A copy of the 36 million characters would not fit.
         const AddressSpaceLimit limit(16 << 20);
         QCoreApplication::processEvents();
     }
+    QCOMPARE(resets.count(), 1);
     QCOMPARE(f->messages, QStringList());
     QCOMPARE(shown(), pictureOfSide(2000).join(u'\n'));
+
+    click("5");
+    QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+    QCOMPARE(f->messages, QStringList());
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -1,6 +1,7 @@
 #include "vcl/text_grid_accessible.h"
 #include "vcl/text_grid.h"
 
+#include <QScrollBar>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -232,8 +233,7 @@ QString TextGridAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return answer(*grid(), spanAtOrEnd(*grid(), offset, boundaryType), startOffset, endOffset);
 }
 
-QString TextGridAccessible::textBeforeOffset(int offset,
-                                             QAccessible::TextBoundaryType boundaryType,
+QString TextGridAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
     if (outOfRange(*grid(), offset, startOffset, endOffset))
@@ -337,8 +337,23 @@ int TextGridAccessible::offsetAtPoint(const QPoint &point) const
 
 void TextGridAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    Q_UNUSED(startIndex);
-    Q_UNUSED(endIndex);
+    // The start of the range is brought into view, as the caret is when it moves; the caret and
+    // selection stay where they are.
+    TextGrid *g = grid();
+    const qsizetype count = g->characterCount();
+    const GridPosition start =
+        g->positionOf(std::clamp<qsizetype>(std::min(startIndex, endIndex), 0, count));
+    QScrollBar *rows = g->verticalScrollBar();
+    if (start.row < rows->value())
+        rows->setValue(start.row);
+    else if (start.row >= rows->value() + rows->pageStep())
+        rows->setValue(start.row - rows->pageStep() + 1);
+    const QRect view = g->viewport()->rect();
+    const QRect cell = g->cellRect(start);
+    if (cell.left() < view.left() || cell.right() > view.right()) {
+        QScrollBar *columns = g->horizontalScrollBar();
+        columns->setValue(columns->value() + cell.center().x() - view.width() / 2);
+    }
 }
 
 } // namespace vcl
