@@ -66,15 +66,33 @@ QAccessibleTextInterface &accessibleText(TForm1 &on)
     return *text;
 }
 
-// A press of Button1 against the floor: the finished text in one setPlainText.
+// A press of Button1 against the floor: the finished text in one setPlainText. Each press
+// follows one of the same side, whose line buffers the new rows reuse; without the first,
+// untimed, the repetition's first press would follow another benchmark's side.
 void press(benchmark::State &state)
 {
     const QString text = bench::pictureText(static_cast<int>(state.range(0)));
-    form->Edit1->SetText(std::to_string(state.range(0)));
+    drawOn(*form, static_cast<int>(state.range(0)));
     bench::Pair pair(state);
     for (auto _ : state)
         pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
                      bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
+    pair.finish("floor");
+}
+
+// A press of the largest side after two of a small one, so that no buffers of a large picture
+// are left to reuse and the rows take fresh memory, against the floor.
+void pressAfterSmall(benchmark::State &state)
+{
+    const QString text = bench::pictureText(LargestSide);
+    bench::Pair pair(state);
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i)
+            drawOn(*form, bench::SmallPressSide);
+        form->Edit1->SetText(std::to_string(LargestSide));
+        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+                     bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
+    }
     pair.finish("floor");
 }
 
@@ -399,6 +417,7 @@ void registerBenchmarks()
     // baseline for minutes: those run a fixed number of times.
     for (const bench::DrawRun &run : bench::DrawRuns)
         common("draw", press)->Arg(run.side)->Iterations(run.iterations);
+    common("drawAfterSmall", pressAfterSmall)->Iterations(bench::LargestDrawIterations);
     common("view", newLines)->Iterations(4);
     common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
     common("copy", copy)->MinTime(0.2);

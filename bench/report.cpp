@@ -127,6 +127,8 @@ void bench::printSummary(const Reporter &reporter)
         s.time("press until painted, " + side + " vs floor", "draw/" + side, "floor", Milliseconds,
                run.side == LargestSide ? DrawTarget : NoTarget);
     }
+    s.time("the same after two of side " + std::to_string(SmallPressSide) + ", no buffers kept",
+           "drawAfterSmall", "floor", Milliseconds, NoTarget);
     s.time("new lines and first paint, view alone, vs floor", "view", "floor", Milliseconds,
            ViewTarget);
     s.time("repaint scrolled to the middle, " + scaled, "scroll", "small", Microseconds,

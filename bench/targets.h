@@ -15,8 +15,11 @@ struct DrawRun
     int side;
     int iterations;
 };
+inline constexpr int LargestDrawIterations = 4;
 inline constexpr DrawRun DrawRuns[] = {
-    {100, 100}, {250, 40}, {500, 20}, {1000, 8}, {LargestSide, 4}};
+    {100, 100}, {250, 40}, {500, 20}, {1000, 8}, {LargestSide, LargestDrawIterations}};
+// The side pressed before a press of the largest that finds no large buffers to reuse.
+inline constexpr int SmallPressSide = 100;
 // The sides of the growth table.
 inline constexpr int ScaleSides[] = {250, 500, 1000, LargestSide};
 // The picture that a figure which must not grow with the size is compared against.
