@@ -81,7 +81,7 @@ void press(benchmark::State &state)
 }
 
 // A press of the largest side after two of a small one, so that no buffers of a large picture
-// are left to reuse and the rows take fresh memory, against the floor.
+// are left to reuse and the list keeps each row as it was made, against the floor.
 void pressAfterSmall(benchmark::State &state)
 {
     const QString text = bench::pictureText(LargestSide);
