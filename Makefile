@@ -43,6 +43,7 @@ package: build
 
 bench: build
 	$(BUILD)/bench/stop-sign-bench
+	$(BUILD)/bench/stop-sign-edit-paint
 
 # Differential fuzzing of StrToInt for a bounded time. New inputs collect in build-fuzz/corpus;
 # a crash lands in tests/fuzz/crashes/, which make test replays: commit it with the fix.

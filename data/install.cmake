@@ -25,10 +25,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "STOP Sign developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The Qt libraries come from dpkg-shlibdeps; the window-system plugin and the two faces the
-# window is drawn in are not linked, so they are named here.
+# The Qt libraries come from dpkg-shlibdeps, and with libqt6gui6 the X11 platform plugin. The
+# Wayland plugin, for a session with no X server, and the two faces the window is drawn in are
+# not linked, so they are named here. (qt6-qpa-plugins holds only the VNC plugin.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-terminus-otb")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation, fonts-terminus-otb")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 include(CPack)

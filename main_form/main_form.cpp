@@ -3,6 +3,7 @@
 
 #include "vcl/dialogs.h"
 
+#include <new>
 #include <string>
 
 TForm1 *Form1 = nullptr;
@@ -38,7 +39,14 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         return;
     }
 
-    DrawSign(*Memo1->Lines, side);
+    try {
+        DrawSign(*Memo1->Lines, side);
+    } catch (const std::bad_alloc &) {
+        // What the draw took is freed by now, and the picture shown is untouched. Given back to
+        // the system too, the memory serves the message and the repaints that follow.
+        ReturnFreedMemory();
+        ShowMessage("Not enough memory to draw the STOP sign");
+    }
 }
 
 void TForm1::DrawSign(TStrings &Lines, int n)
@@ -52,18 +60,22 @@ void TForm1::DrawSign(TStrings &Lines, int n)
         return row;
     };
 
-    Lines.Clear();
-    Lines.Add(MakeEdgeLine(n));
+    // Built apart and put in place whole: a draw that runs out of memory leaves Lines as they
+    // were, and what it took goes with the list.
+    TStrings rows;
+    Lines.BeginReplace(rows);
+    rows.Add(MakeEdgeLine(n));
     for (int lead = n - 2; lead >= 0; --lead)
-        Lines.Add(sideRow(lead));
+        rows.Add(sideRow(lead));
     for (int i = 0; i < n - 2; ++i)
-        Lines.Add(sideRow(0));
+        rows.Add(sideRow(0));
     for (int lead = 0; lead <= n - 2; ++lead)
-        Lines.Add(sideRow(lead));
-    Lines.Add(MakeEdgeLine(n));
+        rows.Add(sideRow(lead));
+    rows.Add(MakeEdgeLine(n));
 
-    const int middle = Lines.Count() / 2;
-    Lines.Put(middle, InsertStop(Lines.Get(middle)));
+    const int middle = rows.Count() / 2;
+    rows.Put(middle, InsertStop(rows.Get(middle)));
+    Lines.Replace(rows);
 }
 
 String TForm1::MakeEdgeLine(int n)

@@ -20,6 +20,7 @@ public:
     void Button1Click(TObject *Sender);
 
     // Replaces Lines with the octagon of side n (at least 3), "STOP" across its middle row.
+    // Throws std::bad_alloc with Lines unchanged when memory runs out.
     static void DrawSign(TStrings &Lines, int n);
 
     // The top and bottom row of the octagon of side n: n - 1 spaces, n asterisks, n - 1 spaces.

@@ -17,11 +17,13 @@ deb=$(ls "$work"/package/stop-sign_*.deb)
 pass "cpack made $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation \
+# libqt6gui6 carries the X11 platform plugin, qt6-wayland the Wayland one.
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-wayland fonts-liberation \
     fonts-terminus-otb; do
-    [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+        fail "Depends lacks $needed: $depends"
 done
-pass "it depends on Qt 6's runtime, its platform plugins and the two faces"
+pass "it depends on Qt 6's runtime, its X11 and Wayland platform plugins and the two faces"
 
 # apt-get resolves the dependencies as it would for apt-get install ./stop-sign_*.deb.
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get"; }

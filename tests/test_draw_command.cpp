@@ -1,5 +1,6 @@
 // The draw command as a whole: a press draws after a rejected one, the button runs it, the box
-// takes the picture in one piece, and an exception in a handler reaches the user as a message.
+// takes the picture in one piece, and an exception in a handler reaches the user as a sentence
+// of the program's, never as the exception's own text.
 
 #include "tests/press_fixture.h"
 #include "vcl/text_grid.h"
@@ -8,9 +9,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 namespace {
+
+enum class Thrown { LayerException, StandardException, OutOfMemory, NotAnException };
 
 vcl::TextGrid *memoWidget(const TForm1 &form)
 {
@@ -18,6 +23,8 @@ vcl::TextGrid *memoWidget(const TForm1 &form)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Thrown)
 
 class TestDrawCommand : public QObject
 {
@@ -30,7 +37,8 @@ private slots:
     void drawsAfterARejectedPress();
     void pressOfTheButtonRunsTheCommand();
     void widgetTakesThePictureInOnePiece();
-    void exceptionInAHandlerBecomesAMessage();
+    void exceptionInAHandlerBecomesASentence_data();
+    void exceptionInAHandlerBecomesASentence();
 
 private:
     std::optional<PressFixture> f;
@@ -94,11 +102,38 @@ void TestDrawCommand::widgetTakesThePictureInOnePiece()
     QCOMPARE(resets.count(), 1);
 }
 
-void TestDrawCommand::exceptionInAHandlerBecomesAMessage()
+void TestDrawCommand::exceptionInAHandlerBecomesASentence_data()
 {
-    f->form.Button1->OnClick = [](TObject *) { throw Exception("went wrong"); };
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<QString>("shown");
+
+    const QString unexpected = "This command could not be finished because of an unexpected error";
+    QTest::newRow("the layer's exception") << Thrown::LayerException << unexpected;
+    QTest::newRow("a standard exception") << Thrown::StandardException << unexpected;
+    QTest::newRow("out of memory")
+        << Thrown::OutOfMemory << "Not enough memory to finish this command";
+    QTest::newRow("not an exception class") << Thrown::NotAnException << unexpected;
+}
+
+void TestDrawCommand::exceptionInAHandlerBecomesASentence()
+{
+    QFETCH(Thrown, thrown);
+    QFETCH(QString, shown);
+
+    f->form.Button1->OnClick = [thrown](TObject *) {
+        switch (thrown) {
+        case Thrown::LayerException:
+            throw EStringListError("List index out of bounds (7)");
+        case Thrown::StandardException:
+            throw std::out_of_range("vector::_M_range_check");
+        case Thrown::OutOfMemory:
+            throw std::bad_alloc();
+        case Thrown::NotAnException:
+            throw 7;
+        }
+    };
     f->form.Button1->Click();
-    QCOMPARE(f->messages, QStringList {"went wrong"});
+    QCOMPARE(f->messages, QStringList {shown});
 }
 
 QTEST_MAIN(TestDrawCommand)

@@ -95,12 +95,18 @@ void TestInput::outcomes_data()
 
     add("one past the largest side", number(LargestSide + 1), {Largest}, 0);
 
+    // Edit1 holds EditMaxLength characters and cuts a longer text there: the press reads what
+    // the box holds.
     const qsizetype megabyte = 1024 * 1024;
     add("a megabyte of digits", QString(megabyte, u'7'), both, 0);
-    add("a megabyte of zeros, then 4", QString(megabyte, u'0') + "4", {}, 4);
+    add("a megabyte of zeros, then 4", QString(megabyte, u'0') + "4", {Smallest}, 0);
     add("a megabyte of spaces", QString(megabyte, u' '), both, 0);
-    add("a megabyte of spaces, then 5", QString(megabyte, u' ') + "5", {}, 5);
+    add("a megabyte of spaces, then 5", QString(megabyte, u' ') + "5", both, 0);
     add("a megabyte of hex digits", "$" + QString(megabyte, u'F'), both, 0);
+    add("a full box of zeros, then 4", QString(EditMaxLength - 1, u'0') + "4", {}, 4);
+    add("a full box of spaces, then 5", QString(EditMaxLength - 1, u' ') + "5", {}, 5);
+    add("a full box of zeros, 4 one past it", QString(EditMaxLength, u'0') + "4", {Smallest}, 0);
+    add("a full box of spaces, 5 one past it", QString(EditMaxLength, u' ') + "5", both, 0);
 
     add("4 then NUL", QString("4") + QChar(0), both, 0);
     add("NUL then 4", QChar(0) + QString("4"), both, 0);
@@ -161,7 +167,8 @@ void TestInput::outcomes()
         QApplication::clipboard()->setText(text);
         QTest::keySequence(edit, QKeySequence::Paste);
     }
-    QCOMPARE(edit->text(), text);
+    const QString held = text.left(EditMaxLength);
+    QCOMPARE(edit->text(), held);
 
     QElapsedTimer answered;
     answered.start();
@@ -171,7 +178,7 @@ void TestInput::outcomes()
     QVERIFY2(answered.elapsed() < 1000, qPrintable(QString::number(answered.elapsed())));
 
     QCOMPARE(f->messages, expected);
-    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->text(), held);
     QCOMPARE(f->picture(), side == 0 ? before : pictureOfSide(side));
 }
 

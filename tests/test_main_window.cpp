@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -39,6 +40,8 @@ private slots:
     void controlsFitTheClientAreaWithoutOverlap();
     void fonts();
     void tabOrderAndNoDefaultButton();
+    void keysPressOnlyTheFocusedButton_data();
+    void keysPressOnlyTheFocusedButton();
     void memoIsReadOnlyAndScrolls();
     void memoFollowsTheWindow();
     void widePicturesScrollToEveryColumn();
@@ -136,6 +139,50 @@ void TestMainWindow::tabOrderAndNoDefaultButton()
     QTest::keyClick(form->Edit1->Handle(), Qt::Key_Return);
     QTest::keyClick(form->Memo1->Handle(), Qt::Key_Return);
     QCOMPARE(presses, 0);
+}
+
+void TestMainWindow::keysPressOnlyTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("presses");
+    const int none = Qt::NoModifier, keypad = Qt::KeypadModifier;
+    QTest::newRow("Enter on the button") << "Button1" << int(Qt::Key_Return) << none << 1;
+    QTest::newRow("keypad Enter on the button") << "Button1" << int(Qt::Key_Enter) << keypad << 1;
+    QTest::newRow("Space on the button") << "Button1" << int(Qt::Key_Space) << none << 1;
+    QTest::newRow("Enter in the text box") << "Edit1" << int(Qt::Key_Return) << none << 0;
+    QTest::newRow("keypad Enter in the text box") << "Edit1" << int(Qt::Key_Enter) << keypad << 0;
+    QTest::newRow("Enter in the picture box") << "Memo1" << int(Qt::Key_Return) << none << 0;
+    QTest::newRow("keypad Enter in the picture box")
+        << "Memo1" << int(Qt::Key_Enter) << keypad << 0;
+}
+
+// Each key goes to the control that has the focus, and on to the window if the control leaves
+// it, as the user's keys do.
+void TestMainWindow::keysPressOnlyTheFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, presses);
+    const std::map<QString, TControl *> controls {
+        {"Button1", form->Button1}, {"Edit1", form->Edit1}, {"Memo1", form->Memo1}};
+    QWidget *focused = controls.at(focus)->Handle();
+
+    int pressed = 0;
+    form->Button1->OnClick = [&](TObject *Sender) {
+        ++pressed;
+        form->Button1Click(Sender);
+    };
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(pressed, presses);
+    QCOMPARE(form->Memo1->Lines->Count(), presses ? 10 : 0);
 }
 
 void TestMainWindow::memoIsReadOnlyAndScrolls()

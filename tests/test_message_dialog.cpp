@@ -3,8 +3,8 @@
 // command goes on only once it has closed.
 
 #include "main_form/main_form.h"
-#include "vcl/dialogs.h"
 #include "vcl/application_title.h"
+#include "vcl/dialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -53,6 +54,7 @@ private slots:
     void messageDialog();
     void messageDialogClosesWith_data();
     void messageDialogClosesWith();
+    void messageKeepsItsSize();
     void drawWaitsForEachDialog();
 
 private:
@@ -155,6 +157,24 @@ void TestMessageDialog::messageDialogClosesWith()
     ShowMessage("Remember: The smallest side must be 3");
     QVERIFY(shown);
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+// A title bar that offers to maximise the message anyway (Qt's own, on Wayland) asks its window
+// directly; the message stays as it was.
+void TestMessageDialog::messageKeepsItsSize()
+{
+    QSize before, after;
+    bool maximised = true;
+    onNextDialog([&](QDialog *dialog) {
+        before = dialog->size();
+        dialog->windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        maximised = dialog->isMaximized();
+        after = dialog->size();
+    });
+    ShowMessage("Incorrect value");
+    QVERIFY(!maximised);
+    QCOMPARE(after, before);
 }
 
 // The command goes on only once each dialog has closed, and the main window takes no input

@@ -1,5 +1,6 @@
 # What the end-to-end tests share: a real X server (Xvfb) with a window manager (openbox), and
-# a person's ways with the program: type, click, answer messages, copy the picture. Sourced.
+# a person's ways with the program: type, click, answer messages, copy the picture. Sourced;
+# the screen is $screen_size when set.
 set -euo pipefail
 work=$(mktemp -d)
 pids=()
@@ -16,7 +17,7 @@ check() { # name, actual, expected
         printf 'FAIL: %s\n--- expected\n%s\n--- actual\n%s\n' "$1" "$3" "$2" >&2; exit 1; fi
 }
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${screen_size:-1600x1200}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
@@ -25,6 +26,20 @@ pids+=($!)
 sleep 0.5
 
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
+frame_of() { # the window manager's frame around window $1: its ancestor just below the root
+    local window=$1 parent root
+    while :; do
+        read -r root parent < <(xwininfo -tree -id "$window" |
+            awk '/Root window id/ {r = $4} /Parent window id/ {p = $4} END {print r, p}')
+        [[ $parent == "$root" ]] && break
+        window=$parent
+    done
+    printf '%d\n' "$window"
+}
+geometry_of() { # x y width height of window $1 on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
 closed() { # waits for window $1 to be destroyed
     for _ in $(seq 100); do xwininfo -id "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
     fail "window $1 still open"
@@ -49,6 +64,14 @@ press_with() { # types $1 into the text box, then clicks the button
     xdotool mousemove $edit click 1 key ctrl+a BackSpace
     [[ -z $1 ]] || xdotool type -- "$1"
     xdotool mousemove $button click 1
+}
+
+close_form() { # closes the form as its close button does; the program must end with status 0
+    wmctrl -c "STOP Sign"
+    local status=0
+    wait "$app" || status=$?
+    [[ $status -eq 0 ]] || cat "$work/program.log" >&2
+    check "closing the window ends the program with exit code 0" "$status" 0
 }
 
 nothing="(nothing copied)"

@@ -70,6 +70,29 @@ void TStrings::Put(int index, const String &line)
     Changed();
 }
 
+void TStrings::BeginReplace(TStrings &apart)
+{
+    apart.lines.clear();
+    apart.spare = std::move(spare);
+    spare.clear();
+}
+
+void TStrings::Replace(TStrings &apart)
+{
+    Changing();
+    lines.swap(apart.lines);
+    try {
+        Changed();
+    } catch (...) {
+        // A widget that could not be told of the new lines still shows the old ones.
+        lines.swap(apart.lines);
+        throw;
+    }
+    spare = std::move(apart.lines);
+    apart.lines.clear();
+    apart.spare.clear();
+}
+
 std::size_t TStrings::checked(int index) const
 {
     if (index < 0 || index >= Count())

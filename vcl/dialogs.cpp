@@ -1,5 +1,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/application_title.h"
+#include "vcl/forms.h"
+#include "vcl/placement.h"
 #include "vcl/qt_support.h"
 
 #include <QApplication>
@@ -19,7 +21,6 @@ namespace {
 
 TMessageHandler messageHandler;
 
-// Shown in the middle of the screen, placed once its size is final.
 class MessageDialog : public QDialog
 {
 public:
@@ -37,18 +38,29 @@ protected:
             QDialog::keyPressEvent(event);
     }
 
-    void showEvent(QShowEvent *event) override
+    // A message keeps its size: where the title bar offers to maximise it anyway (Qt's own, on
+    // some Wayland desktops), a press changes nothing.
+    void changeEvent(QEvent *event) override
     {
-        QDialog::showEvent(event);
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->geometry().center());
-        move(frame.topLeft());
+        QDialog::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && isMaximized())
+            setWindowState(windowState() & ~Qt::WindowMaximized);
     }
 };
 
+// The bar Qt draws itself on Wayland desktops that leave window decoration to the client
+// (GNOME's, Weston): its caption is centred across the bar in 14-pixel type, and gives way to
+// the icon and a margin on the left and to three buttons on the right.
+constexpr int ClientBarCaptionPixels = 14;
+constexpr int ClientBarWidestSide = 77;
+
 void showDialog(const String &message)
 {
-    MessageDialog dialog(QApplication::activeWindow(),
+    // The main form's modal dialog, so that the window manager or compositor keeps it above the
+    // form and knows whose it is, whichever window happens to be active.
+    QWidget *owner =
+        Application && Application->MainForm() ? Application->MainForm()->Handle() : nullptr;
+    MessageDialog dialog(owner,
                          Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                              Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(vcl::applicationTitle());
@@ -59,13 +71,20 @@ void showDialog(const String &message)
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // As wide as the text up to half the screen, wrapping only beyond that, and wide enough for
-    // the caption in a bold title bar beside the frame's buttons.
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    // the caption in a bold title bar beside the frame's buttons. The screen is the main
+    // form's, where the dialog is centred.
+    const QScreen *screen = owner ? owner->screen() : dialog.screen();
     QFont titleFont = text->font();
     titleFont.setBold(true);
-    const int natural =
-        std::max(text->fontMetrics().horizontalAdvance(text->text()),
-                 QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 96);
+    int caption = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 96;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QFont barFont = text->font();
+        barFont.setPixelSize(ClientBarCaptionPixels);
+        caption = std::max(caption,
+                           QFontMetrics(barFont).horizontalAdvance(dialog.windowTitle()) +
+                               2 * ClientBarWidestSide);
+    }
+    const int natural = std::max(text->fontMetrics().horizontalAdvance(text->text()), caption);
     text->setMinimumWidth(std::min(natural + 1, screen->geometry().width() / 2));
 
     // The one button is both default and cancel: Enter, Escape and a click all close the dialog.
@@ -78,7 +97,14 @@ void showDialog(const String &message)
     layout->addWidget(text);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->activate();
 
+    // The whole framed dialog in the middle of the form's screen.
+    vcl::keepPlaced(&dialog, [screen](QSize frame) {
+        QRect placed({}, frame);
+        placed.moveCenter(screen->geometry().center());
+        return placed.topLeft();
+    });
     dialog.exec();
 }
 
@@ -97,4 +123,13 @@ void ShowMessage(const String &Msg)
 TMessageHandler SetMessageHandler(TMessageHandler handler)
 {
     return std::exchange(messageHandler, std::move(handler));
+}
+
+void vcl::showMessageWhereNothingMayThrow(const char *message) noexcept
+{
+    try {
+        ShowMessage(message);
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", message);
+    }
 }

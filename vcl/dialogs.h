@@ -12,3 +12,9 @@ void ShowMessage(const String &Msg);
 // ShowMessage returns at once. An empty handler brings the dialog back. Returns the previous one.
 using TMessageHandler = std::function<void(const String &Msg)>;
 TMessageHandler SetMessageHandler(TMessageHandler handler);
+
+namespace vcl {
+// ShowMessage for the layer's handlers in the event loop, where nothing may throw: a message the
+// dialog cannot show, for want of memory say, goes to standard error instead.
+void showMessageWhereNothingMayThrow(const char *message) noexcept;
+} // namespace vcl

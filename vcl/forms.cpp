@@ -1,9 +1,12 @@
 #include "vcl/forms.h"
+#include "vcl/placement.h"
 #include "vcl/qt_support.h"
+#include "vcl/startup.h"
 
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QScreen>
 #include <QWidget>
 
 #include <utility>
@@ -40,9 +43,17 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     form->setPalette(palette);
     form->setAutoFillBackground(true);
     SetFont(description.Font);
-    // The stored place, not centred: the left and top of the frame.
-    form->move(description.Left, description.Top);
     form->resize(description.ClientWidth, description.ClientHeight);
+    // The stored place, not centred: the left and top of the frame, moved only as far as it
+    // takes to bring the whole window onto the screen's free area.
+    const QPoint designed(description.Left, description.Top);
+    form->move(designed);
+    vcl::keepPlaced(form, [designed](QSize frame) {
+        const QScreen *screen = QGuiApplication::screenAt(designed);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        return screen ? vcl::fitInto({designed, frame}, screen->availableGeometry()) : designed;
+    });
 }
 
 void TForm::Show()
@@ -51,9 +62,13 @@ void TForm::Show()
 }
 
 TApplication::TApplication(int &argc, char **argv)
-    : TComponent(nullptr), qt(std::make_unique<QApplication>(argc, argv))
+    : TComponent(nullptr), qt(vcl::startApplication(argc, argv))
 {
     Application = this;
+    // The desktop knows the program by its entry, stop-sign.desktop, whatever the executable
+    // is called: Wayland's app_id and the class in X11's WM_CLASS.
+    QGuiApplication::setDesktopFileName(QStringLiteral("stop-sign"));
+    QCoreApplication::setApplicationName(QStringLiteral("stop-sign"));
     // The program's main icon, in whatever sizes it carries them under :/MAINICON, for every
     // window it opens.
     QIcon icon;

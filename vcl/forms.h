@@ -45,6 +45,8 @@ public:
     // Shows the main form and runs the event loop until it is closed; returns the exit code.
     int Run();
 
+    TForm *MainForm() const { return mainForm; }
+
 private:
     std::unique_ptr<QApplication> qt;
     TForm *mainForm = nullptr;

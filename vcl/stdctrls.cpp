@@ -3,12 +3,13 @@
 #include "vcl/qt_support.h"
 #include "vcl/text_grid.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
-#include <limits>
+#include <new>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
@@ -32,7 +33,7 @@ void TLabel::SetFocusControl(TControl *control)
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
 {
-    widgetAs<QLineEdit>()->setMaxLength(std::numeric_limits<int>::max());
+    widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
     SetBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
@@ -47,10 +48,31 @@ void TEdit::SetText(const String &text)
     widgetAs<QLineEdit>()->setText(vcl::toQString(text));
 }
 
-TButton::TButton(TControl *Parent, const TButtonDescription &description)
-    : TControl(Parent, Parent, new QPushButton(vcl::toQString(description.Caption)))
+namespace {
+
+// Enter and keypad Enter press the button while it has the focus, as Space does and as the
+// platform's buttons behave. Qt does that only for default buttons, which this one is not.
+class ButtonWidget : public QPushButton
 {
-    auto *button = widgetAs<QPushButton>();
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            click();
+        else
+            QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+TButton::TButton(TControl *Parent, const TButtonDescription &description)
+    : TControl(Parent, Parent, new ButtonWidget(vcl::toQString(description.Caption)))
+{
+    auto *button = widgetAs<ButtonWidget>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
     SetBounds(description.Bounds);
@@ -66,12 +88,18 @@ void TButton::Click()
 {
     if (!OnClick)
         return;
-    // An exception must not unwind through Qt's event dispatch: the user is shown its message.
+    // No exception may unwind through Qt's event dispatch. What an exception says is meant for
+    // programmers: the user is told in a sentence of their own, once the exception is gone.
+    const char *failure = nullptr;
     try {
         OnClick(this);
-    } catch (const std::exception &e) {
-        ShowMessage(e.what());
+    } catch (const std::bad_alloc &) {
+        failure = "Not enough memory to finish this command";
+    } catch (...) {
+        failure = "This command could not be finished because of an unexpected error";
     }
+    if (failure)
+        vcl::showMessageWhereNothingMayThrow(failure);
 }
 
 class TMemo::MemoLines : public TStrings
@@ -91,9 +119,11 @@ protected:
     {
         if (memo->showPending)
             return;
-        memo->showPending = true;
+        // Marked only once posted: a post that fails for want of memory leaves a later change
+        // free to post again.
         QMetaObject::invokeMethod(
             memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
+        memo->showPending = true;
     }
 
 private:
@@ -132,5 +162,13 @@ TMemo::~TMemo()
 void TMemo::showLines()
 {
     showPending = false;
-    widgetAs<vcl::TextGrid>()->linesChanged();
+    auto *grid = widgetAs<vcl::TextGrid>();
+    // Run from the event loop, where nothing may throw: lines the memory left cannot index are
+    // not shown, the box is emptied, and the user is told.
+    try {
+        grid->setLines(&Lines->Lines());
+    } catch (const std::bad_alloc &) {
+        grid->setLines(nullptr);
+        vcl::showMessageWhereNothingMayThrow("Not enough memory to show the text");
+    }
 }

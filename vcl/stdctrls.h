@@ -49,7 +49,12 @@ public:
     void SetFocusControl(TControl *control);
 };
 
-// A single-line text box with no length limit.
+// The most characters a TEdit holds; a longer paste is cut there. The line is laid out and
+// painted whole on every repaint, so a full box must still repaint within a frame: at this
+// length it takes about 5 ms here (bench/edit_paint.cpp), and 16 ms is a frame.
+inline constexpr int EditMaxLength = 32767;
+
+// A single-line text box of at most EditMaxLength characters.
 class TEdit : public TControl
 {
 public:
@@ -58,7 +63,7 @@ public:
     void SetText(const String &text);
 };
 
-// A push button that is never the window's default: Enter elsewhere does not press it.
+// A push button that is never the window's default: Enter presses it only while it has the focus.
 class TButton : public TControl
 {
 public:

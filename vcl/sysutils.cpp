@@ -1,5 +1,7 @@
 #include "vcl/sysutils.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -72,4 +74,9 @@ int StrToInt(const String &text)
     constexpr std::size_t quoted = 64;
     const String shown = text.size() <= quoted ? text : text.substr(0, quoted) + "...";
     throw EConvertError("'" + shown + "' is not a valid integer value");
+}
+
+void ReturnFreedMemory() noexcept
+{
+    malloc_trim(0);
 }

@@ -26,3 +26,8 @@ public:
 // with an optional sign, or a hexadecimal number after "$", "x", "X", "0x" or "0X" read as two's
 // complement. Nothing may follow the number. Throws EConvertError otherwise.
 int StrToInt(const String &text);
+
+// Gives the memory the program has freed back to the system. The allocator keeps freed memory
+// for the program's next allocations, but after memory ran out what needs fresh address space,
+// a thread's stack say, can have it only once it is given back.
+void ReturnFreedMemory() noexcept;

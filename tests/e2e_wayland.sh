@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# The real program as a native Wayland client, under a headless sway of its own, used as a
+# person would by keyboard: it types with wtype, reads the picture and the messages back through
+# the clipboard (wl-copy, wl-paste) and the window tree (swaymsg), and keeps screenshots (grim)
+# in folder $2. Then the platform chosen where an X server is there too.
+set -euo pipefail
+program=$(realpath "$1")
+shots=$(realpath -m "$2")
+mkdir -p "$shots"
+work=$(mktemp -d)
+pids=()
+finish() {
+    [[ ! -f $work/clipboard.pids ]] || mapfile -t -O "${#pids[@]}" pids <"$work/clipboard.pids"
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap finish EXIT
+unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+check() { # name, actual, expected
+    if [[ "$2" == "$3" ]]; then echo "PASS: $1"; else
+        printf 'FAIL: %s\n--- expected\n%s\n--- actual\n%s\n' "$1" "$3" "$2" >&2; exit 1; fi
+}
+
+# The compositor, in its own runtime folder. Floating windows keep the size they ask for; tiling
+# would stretch the form. sway will not run as root, so there it runs as nobody, and clients
+# reach its sockets by absolute path.
+chmod 0711 "$work"
+compositor="$work/compositor"
+mkdir -m 0700 "$compositor"
+cat >"$work/sway.conf" <<'CONFIG'
+xwayland disable
+output HEADLESS-1 resolution 1600x1200
+default_border none
+default_floating_border none
+for_window [shell=".*"] floating enable
+CONFIG
+chmod 0644 "$work/sway.conf"
+as_compositor=()
+if [[ $(id -u) -eq 0 ]]; then
+    chown 65534:65534 "$compositor"
+    as_compositor=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+env -i PATH="$PATH" XDG_RUNTIME_DIR="$compositor" WLR_BACKENDS=headless \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${as_compositor[@]}" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    compgen -G "$compositor/wayland-[0-9]" >/dev/null && compgen -G "$compositor/sway-ipc.*" >/dev/null &&
+        break
+    sleep 0.1
+done
+socket=$(compgen -G "$compositor/wayland-[0-9]" | head -1) || { cat "$work/sway.log" >&2; fail "no sway"; }
+export WAYLAND_DISPLAY=$socket
+SWAYSOCK=$(compgen -G "$compositor/sway-ipc.*" | head -1)
+export SWAYSOCK
+export XDG_RUNTIME_DIR="$work/client"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+
+# A keyboard that stays on the seat: without it each wtype's keys go out before the program has
+# bound the keyboard that wtype brings.
+wtype -s 2147483647 &
+pids+=($!)
+keys() { wtype "$@"; }
+
+views() { # the program's windows: con_id, app_id, caption, client size
+    swaymsg -t get_tree | jq -r --argjson pid "$app" '.. | objects |
+        select(.pid? == $pid and .app_id? != null) |
+        "\(.id)\t\(.app_id)\t\(.name)\t\(.geometry.width)x\(.geometry.height)"'
+}
+view_named() { # waits for the program's window with caption $1; prints its line of views
+    local line
+    for _ in $(seq 100); do
+        line=$(views | awk -F'\t' -v name="$1" '$3 == name' | head -1)
+        [[ -n $line ]] && { echo "$line"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+gone() { # waits for the window with con_id $1 to close
+    for _ in $(seq 100); do
+        views | cut -f1 | grep -qx "$1" || return 0
+        sleep 0.1
+    done
+    fail "window $1 still open"
+}
+rect_of() { # the con_id $1's place in the layout, as grim takes it
+    swaymsg -t get_tree | jq -r --argjson id "$1" '.. | objects | select(.id? == $id) |
+        "\(.rect.x),\(.rect.y) \(.rect.width)x\(.rect.height)"'
+}
+
+start() { # program path; finds its form
+    "$1" >"$work/program.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    form_line=$(view_named "STOP Sign") || fail "no window on Wayland: $(cat "$work/program.log")"
+    form=$(cut -f1 <<<"$form_line")
+    # Focus starts in the box below, the first in the tab order.
+    sleep 0.3
+}
+
+# With the focus in the box below: Tab, Tab to the text box, type, Shift+Tab to the button and
+# press it with Space. The focus is then on the button.
+press_with() {
+    keys -k Tab -k Tab -M ctrl a -m ctrl -k BackSpace
+    [[ -z $1 ]] || keys -- "$1"
+    keys -M shift -k Tab -m shift -k space
+}
+
+nothing="(nothing copied)"
+clipboard_holds() { # serves $1 until something else is copied; called in subshells too
+    wl-copy --foreground -- "$1" >/dev/null 2>&1 &
+    echo $! >>"$work/clipboard.pids"
+    sleep 0.1
+}
+copied() { sleep 0.3; wl-paste -n; }
+
+picture() { # from the button, Shift+Tab back to the box below: select all and copy
+    sleep 0.3
+    clipboard_holds "$nothing"
+    keys -M shift -k Tab -m shift -M ctrl a c -m ctrl
+    copied
+}
+
+message() { # the message now up, captioned $title, copied and closed with key $1
+    local line dialog
+    line=$(view_named "$title") || fail "no message captioned $title"
+    dialog=$(cut -f1 <<<"$line")
+    clipboard_holds "$nothing"
+    keys -M ctrl c -m ctrl
+    copied
+    echo
+    keys -k "$1"
+    gone "$dialog"
+}
+
+side4=$(cat <<'PICTURE'
+   ****   
+  *    *  
+ *      * 
+*        *
+*        *
+*  STOP  *
+*        *
+ *      * 
+  *    *  
+   ****   
+PICTURE
+)
+
+title=stop-sign
+start "$program"
+check "with no X server the program runs as a Wayland client of app_id stop-sign" \
+    "$(cut -f2 <<<"$form_line")" "stop-sign"
+check "the client area is the stored one" "$(cut -f4 <<<"$form_line")" "321x294"
+
+keys -k Tab
+check "the box below starts empty" "$(picture)" "$nothing"
+press_with 4
+check "a press draws side 4" "$(picture)" "$side4"
+
+press_with 2
+dialog_line=$(view_named "$title") || fail "no message"
+check "the message's app_id" "$(cut -f2 <<<"$dialog_line")" "stop-sign"
+grim -g "$(rect_of "$(cut -f1 <<<"$dialog_line")")" "$shots/wayland-message.png"
+check "a side below 3 is answered with one reminder" "$(message Return)" \
+    "Remember: The smallest side must be 3"
+check "the picture stays after a rejected press" "$(picture)" "$side4"
+
+press_with "abc"
+check "bad text: first message, closed with Enter" "$(message Return)" "Incorrect value"
+check "bad text: then the reminder, closed with Escape" "$(message Escape)" \
+    "Remember: The smallest side must be 3"
+check "the picture stays after bad text" "$(picture)" "$side4"
+
+press_with 10
+sleep 0.3
+grim -g "$(rect_of "$form")" "$shots/wayland-form.png"
+check "the screenshot is of the whole client area" "$(identify -format '%wx%h' "$shots/wayland-form.png")" \
+    "321x294"
+rows=$(picture)
+check "side 10 draws 28 rows" "$(wc -l <<<"$rows")" 28
+check "row 14 (from 0) of side 10 holds the word" "$(sed -n 15p <<<"$rows")" "*           STOP           *"
+check "the client area is still the stored one" "$(view_named "STOP Sign" | cut -f4)" "321x294"
+
+swaymsg "[con_id=$form] kill" >/dev/null
+status=0
+wait "$app" || status=$?
+[[ $status -eq 0 ]] || cat "$work/program.log" >&2
+check "closing the window ends the program with exit code 0" "$status" 0
+check "Qt printed nothing" "$(cat "$work/program.log")" ""
+
+# A copy under another name is still known to the desktop by its entry.
+cp "$program" "$work/StopSign.test.bin"
+title=Stopsign
+start "$work/StopSign.test.bin"
+check "a renamed copy's app_id" "$(cut -f2 <<<"$form_line")" "stop-sign"
+press_with 0
+check "a renamed copy's title" "$(message Return)" "Remember: The smallest side must be 3"
+swaymsg "[con_id=$form] kill" >/dev/null
+wait "$app"
+
+# With an X server there as well, the program takes X11, where it can place its windows, unless
+# QT_QPA_PLATFORM says otherwise.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+"$program" >"$work/program.log" 2>&1 &
+app=$!
+pids+=($app)
+timeout 10 xdotool search --sync --onlyvisible --name '^STOP Sign$' >/dev/null ||
+    fail "with an X server too, no window on X11"
+check "with an X server too, the program runs on X11, not on Wayland" "$(views)" ""
+kill "$app"
+wait "$app" || true
+QT_QPA_PLATFORM=wayland start "$program"
+check "QT_QPA_PLATFORM=wayland with an X server there: on Wayland" "$(cut -f2 <<<"$form_line")" \
+    "stop-sign"
+swaymsg "[con_id=$form] kill" >/dev/null
+wait "$app"
+
+echo "e2e on Wayland: all checks passed"

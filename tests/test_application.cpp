@@ -1,0 +1,136 @@
+// The application object as the program starts it: how the desktop knows the program, whose
+// dialog a message is, and where the windows open.
+
+#include "main_form/main_form.h"
+#include "vcl/dialogs.h"
+#include "vcl/placement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void knownByItsDesktopEntry();
+    void messageBelongsToTheMainForm();
+    void messageFrameCentredOnTheMainFormsScreen();
+    void fitInto_data();
+    void fitInto();
+    void formOpensAtItsPlaceWhereItFits();
+};
+
+// Whatever the executable is called (here the test's own name), Wayland's app_id and the
+// class of X11's WM_CLASS name the desktop entry.
+void TestApplication::knownByItsDesktopEntry()
+{
+    QCOMPARE(QCoreApplication::applicationFilePath().section(u'/', -1), "test_application");
+    QCOMPARE(QGuiApplication::desktopFileName(), "stop-sign");
+    QCOMPARE(QCoreApplication::applicationName(), "stop-sign");
+}
+
+// The dialog is the main form's, even while another window is the active one.
+void TestApplication::messageBelongsToTheMainForm()
+{
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(QApplication::activeWindow(), &other);
+
+    QWidget *owner = nullptr;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        owner = dialog->parentWidget();
+        modal = dialog->isModal();
+        dialog->accept();
+    });
+    ShowMessage("Incorrect value");
+    QCOMPARE(owner, Form1->Handle());
+    QVERIFY(modal);
+}
+
+void TestApplication::messageFrameCentredOnTheMainFormsScreen()
+{
+    QRect frame, screen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        frame = dialog->frameGeometry();
+        screen = Form1->Handle()->screen()->geometry();
+        dialog->accept();
+    });
+    ShowMessage("Remember: The smallest side must be 3");
+    QVERIFY(frame.isValid());
+    // The frame's centre within a pixel of the screen's: an even and an odd size cannot both
+    // meet it exactly.
+    QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())));
+}
+
+void TestApplication::fitInto_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QPoint>("placed");
+    const QSize form(323, 319);
+    QTest::newRow("fits: stays") << QRect({397, 282}, form) << QRect(0, 0, 1280, 1024)
+                                 << QPoint(397, 282);
+    QTest::newRow("fits exactly at the bottom-right corner")
+        << QRect({397, 282}, form) << QRect(0, 0, 720, 601) << QPoint(397, 282);
+    QTest::newRow("too low by one: up by one")
+        << QRect({397, 282}, form) << QRect(0, 0, 800, 600) << QPoint(397, 281);
+    QTest::newRow("too far right and low: back to the corner")
+        << QRect({397, 282}, form) << QRect(0, 0, 640, 480) << QPoint(317, 161);
+    QTest::newRow("a panel on the left and on top")
+        << QRect({10, 5}, form) << QRect(48, 24, 1232, 1000) << QPoint(48, 24);
+    QTest::newRow("an area away from the origin, a second screen")
+        << QRect({1900, 282}, form) << QRect(1280, 0, 800, 600) << QPoint(1757, 281);
+    QTest::newRow("wider than the area: its left edge")
+        << QRect({397, 100}, form) << QRect(0, 0, 300, 1024) << QPoint(0, 100);
+    QTest::newRow("larger than the area: its top-left corner")
+        << QRect({397, 282}, form) << QRect(0, 0, 320, 240) << QPoint(0, 0);
+}
+
+void TestApplication::fitInto()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, area);
+    QFETCH(QPoint, placed);
+    QCOMPARE(vcl::fitInto(frame, area), placed);
+}
+
+// Qt's offscreen screen is 800 pixels square, and frames windows with 2 pixels each side:
+// the form fits at its place.
+void TestApplication::formOpensAtItsPlaceWhereItFits()
+{
+    QWidget *form = Form1->Handle();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
+    QCOMPARE(form->frameGeometry().topLeft(), QPoint(397, 282));
+    QCOMPARE(form->size(), QSize(321, 294));
+}
+
+int main(int argc, char *argv[])
+{
+    TApplication application(argc, argv);
+    Application->CreateForm(Form1);
+    TestApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_application.moc"

@@ -1,0 +1,336 @@
+// Memory running out in a press: the picture shown stays, what the failed draw took is given
+// back before the user is told, the user is told in a sentence, nothing throws past the event
+// loop, and a later press draws. The allocations are made to fail by this program's own
+// operator new, and the box's update by an address-space limit.
+
+#include "tests/press_fixture.h"
+#include "vcl/text_grid.h"
+
+#include <QTest>
+
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// Counted and failed on one thread only, the one that armed the plan: Qt's own threads go on.
+struct
+{
+    bool armed = false;
+    pthread_t thread {};
+    long long allocations = 0;
+    // The allocation that fails, counted from 0; -1: none. With `persistent`, all after it fail.
+    long long failing = -1;
+    bool persistent = false;
+} plan;
+
+std::atomic<long long> liveBytes {0};
+
+bool failsNow()
+{
+    if (!plan.armed || !pthread_equal(pthread_self(), plan.thread))
+        return false;
+    const long long index = plan.allocations++;
+    return plan.failing >= 0 &&
+        (index == plan.failing || (plan.persistent && index > plan.failing));
+}
+
+// Counts the allocations this thread makes while it lives, and fails the one at `failing`.
+class AllocationPlan
+{
+public:
+    explicit AllocationPlan(long long failing = -1, bool persistent = false)
+    {
+        plan.thread = pthread_self();
+        plan.allocations = 0;
+        plan.failing = failing;
+        plan.persistent = persistent;
+        plan.armed = true;
+    }
+    ~AllocationPlan() { plan.armed = false; }
+    AllocationPlan(const AllocationPlan &) = delete;
+    AllocationPlan &operator=(const AllocationPlan &) = delete;
+
+    long long allocations() const { return plan.allocations; }
+};
+
+long statusKiB(const std::string &field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(field + ":"))
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+// While it lives, the process may map only `marginBytes` more than it has mapped now.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit(long marginBytes)
+    {
+        getrlimit(RLIMIT_AS, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = static_cast<rlim_t>(statusKiB("VmSize")) * 1024 + marginBytes;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous); }
+    AddressSpaceLimit(const AddressSpaceLimit &) = delete;
+    AddressSpaceLimit &operator=(const AddressSpaceLimit &) = delete;
+
+private:
+    rlimit previous {};
+};
+
+// What goes to standard error while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        dup2(fileno(file), STDERR_FILENO);
+    }
+    ~StandardErrorCapture()
+    {
+        restore();
+        std::fclose(file);
+    }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    QString text()
+    {
+        restore();
+        std::rewind(file);
+        QByteArray bytes;
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            bytes += char(c);
+        return QString::fromLatin1(bytes);
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+    }
+
+    std::FILE *file;
+    int saved = -1;
+};
+
+const QString noMemoryToDraw = "Not enough memory to draw the STOP sign";
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    if (failsNow())
+        throw std::bad_alloc();
+    void *block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    liveBytes += static_cast<long long>(malloc_usable_size(block));
+    return block;
+}
+
+void operator delete(void *block) noexcept
+{
+    if (!block)
+        return;
+    liveBytes -= static_cast<long long>(malloc_usable_size(block));
+    std::free(block);
+}
+
+void operator delete(void *block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
+
+class TestOutOfMemory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void drawFailingAtAnAllocation_data();
+    void drawFailingAtAnAllocation();
+    void noMemoryEvenForTheMessageGoesToStandardError();
+    void failedDrawGivesItsMemoryBackToTheSystem();
+    void boxShowsTheLinesWithLittleMemoryLeft();
+
+private:
+    // A press through the button, as the user makes it, and what the box shows afterwards.
+    // With `failing`, the allocation of the press counted so fails, and with `persistent` all
+    // after it too.
+    void click(const String &text, long long failing = -1, bool persistent = false);
+    QString shown() const;
+
+    std::optional<PressFixture> f;
+    // Bytes held beyond those before the press, when the first message was shown.
+    long long heldAtMessage = 0;
+    long long liveBeforePress = 0;
+};
+
+void TestOutOfMemory::init()
+{
+    f.emplace();
+    // The fixture records the messages; this one also notes what was held when each came.
+    SetMessageHandler([this](const String &message) {
+        if (f->messages.isEmpty())
+            heldAtMessage = liveBytes - liveBeforePress;
+        f->messages << QString::fromStdString(message);
+    });
+}
+
+void TestOutOfMemory::cleanup()
+{
+    f.reset();
+}
+
+void TestOutOfMemory::click(const String &text, long long failing, bool persistent)
+{
+    f->form.Edit1->SetText(text);
+    liveBeforePress = liveBytes;
+    const AllocationPlan plan(failing, persistent);
+    f->form.Button1->Click();
+}
+
+QString TestOutOfMemory::shown() const
+{
+    QCoreApplication::processEvents();
+    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    return QString::fromStdString(grid->text(0, grid->characterCount()));
+}
+
+namespace {
+constexpr int FailedSide = 100;
+}
+
+// Each allocation of a press of side 100 after a picture of side 7, from the first row to
+// telling the box, fails in a case of its own.
+void TestOutOfMemory::drawFailingAtAnAllocation_data()
+{
+    QTest::addColumn<long long>("failing");
+
+    long long allocations;
+    {
+        PressFixture counted;
+        counted.press("7");
+        QCoreApplication::processEvents();
+        counted.form.Edit1->SetText(std::to_string(FailedSide));
+        const AllocationPlan counting;
+        counted.form.Button1->Click();
+        allocations = counting.allocations();
+    }
+    // A row apiece at the least: the count itself is not in question.
+    if (allocations < 3 * FailedSide - 2)
+        qFatal("a press of side %d made only %lld allocations", FailedSide, allocations);
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
+void TestOutOfMemory::drawFailingAtAnAllocation()
+{
+    QFETCH(long long, failing);
+
+    click("7");
+    QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
+    click(std::to_string(FailedSide), failing);
+    QCOMPARE(f->messages, QStringList {noMemoryToDraw});
+    // Given back before the message: not even a row of the failed picture is still held.
+    QCOMPARE_LT(heldAtMessage, 3 * FailedSide - 2);
+    QCOMPARE(f->picture(), pictureOfSide(7));
+    QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
+
+    f->messages.clear();
+    click("5");
+    QCOMPARE(f->messages, QStringList());
+    QCOMPARE(f->picture(), pictureOfSide(5));
+    QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+}
+
+// Where even the message cannot be made, it goes to standard error and the program goes on.
+void TestOutOfMemory::noMemoryEvenForTheMessageGoesToStandardError()
+{
+    click("7");
+    QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
+    StandardErrorCapture standardError;
+    click(std::to_string(FailedSide), 0, true);
+    QCOMPARE(standardError.text(), "Not enough memory to finish this command\n");
+    QCOMPARE(f->messages, QStringList());
+    QCOMPARE(f->picture(), pictureOfSide(7));
+    QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
+
+    click("5");
+    QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+}
+
+// Under an address-space limit, what the failed draw took is mapped no longer: a thread, whose
+// stack is fresh address space, can still start.
+void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
+{
+    click("4");
+    QCOMPARE(shown(), pictureOfSide(4).join(u'\n'));
+    // A large block freed, as a session frees large pictures' text, teaches the allocator to
+    // keep tens of MB it is given back rather than return them to the system.
+    void *volatile block = std::malloc(16 << 20);
+    std::free(block);
+    bool threadStarted = false;
+    {
+        // The rows of side 2000 alone take 36 MB.
+        const AddressSpaceLimit limit(16 << 20);
+        click("2000");
+        try {
+            std::thread([] {}).join();
+            threadStarted = true;
+        } catch (const std::system_error &) {
+        }
+    }
+    QCOMPARE(f->messages, QStringList {noMemoryToDraw});
+    QVERIFY(threadStarted);
+    QCOMPARE(f->picture(), pictureOfSide(4));
+}
+
+// The box holds no copy of the lines: a picture whose lines fit is shown with little memory
+// left, and there is nothing to tell the user.
+void TestOutOfMemory::boxShowsTheLinesWithLittleMemoryLeft()
+{
+    click("7");
+    QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
+    click("2000");
+    {
+        // Less than the text would take once, let alone the two bytes a character of a copy.
+        const AddressSpaceLimit limit(16 << 20);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(f->messages, QStringList());
+    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    QCOMPARE(grid->lines().size(), 5998u);
+    QCOMPARE(grid->characterCount(), qsizetype(5998) * 5998 + 5997);
+    const qsizetype middle = grid->offsetOf({2999, 0});
+    QCOMPARE(QString::fromStdString(grid->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
+}
+
+QTEST_MAIN(TestOutOfMemory)
+#include "test_out_of_memory.moc"

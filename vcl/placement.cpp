@@ -1,0 +1,77 @@
+#include "vcl/placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+// Watches the window until its frame is known, then places it once more and leaves it to the
+// user: a window moved by hand stays where it was put.
+class Placer : public QObject
+{
+public:
+    Placer(QWidget *window, std::function<QPoint(QSize)> place)
+        : QObject(window), window(window), place(std::move(place))
+    {
+        apply();
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Some platforms know the frame when the window is shown, X11 once it has been mapped.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        const QWindow *handle = window->windowHandle();
+        const QMargins margins = handle ? handle->frameMargins() : QMargins();
+        if (done || (applied && margins == used))
+            return;
+        applied = true;
+        used = margins;
+        // Settled before the move below, whose own events come back here.
+        done = !margins.isNull();
+        if (done)
+            window->removeEventFilter(this);
+        window->move(place(window->size().grownBy(margins)));
+    }
+
+    QWidget *window;
+    std::function<QPoint(QSize)> place;
+    QMargins used;
+    bool applied = false;
+    bool done = false;
+};
+
+} // namespace
+
+QPoint fitInto(const QRect &frame, const QRect &area)
+{
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(std::min(start, areaStart + areaLength - length), areaStart);
+    };
+    return {fit(frame.x(), frame.width(), area.x(), area.width()),
+            fit(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+void keepPlaced(QWidget *window, std::function<QPoint(QSize frame)> place)
+{
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    new Placer(window, std::move(place));
+}
+
+} // namespace vcl

@@ -1,0 +1,162 @@
+#include "vcl/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace vcl {
+
+namespace {
+
+// The platform asked for, as Qt reads it: entries separated by ";", each a name with arguments
+// after ":".
+QStringList requestedPlatforms()
+{
+    QStringList names;
+    for (const QString &entry :
+         qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))
+        names << entry.section(u':', 0, 0).toLower();
+    return names;
+}
+
+// The form's place and the centred dialog are part of the program's design, and only on X11
+// can a client place its windows: X11 where there is an X server, Wayland where there is none.
+// Wayland is left out where libwayland could find no compositor, or it complains on its own.
+// Returns whether the choice was made here, not by the user.
+bool choosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return false;
+    const bool waylandReachable = qEnvironmentVariableIsSet("WAYLAND_SOCKET") ||
+        !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") ||
+        QDir::isAbsolutePath(qEnvironmentVariable("WAYLAND_DISPLAY"));
+    qputenv("QT_QPA_PLATFORM", waylandReachable ? "xcb;wayland" : "xcb");
+    return true;
+}
+
+QStringList installedPlatforms()
+{
+    QStringList folders;
+    for (const QString &path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    QStringList keys;
+    for (const QString &folder : folders) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+            const QJsonObject data = QPluginLoader(file.filePath()).metaData();
+            const QJsonArray fileKeys = data.value(QLatin1String("MetaData"))
+                                            .toObject()
+                                            .value(QLatin1String("Keys"))
+                                            .toArray();
+            for (const QJsonValue key : fileKeys)
+                keys << key.toString().toLower();
+        }
+    }
+    keys.sort();
+    keys.removeDuplicates();
+    return keys;
+}
+
+QByteArray programName = "stop-sign";
+bool platformChosenHere = false;
+
+// What is missing, in one line, when none of the platforms asked for could start.
+QString whyNoPlatform()
+{
+    const QStringList installed = installedPlatforms();
+    QStringList reasons;
+    for (const QString &name : requestedPlatforms()) {
+        if (name == QLatin1String("xcb")) {
+            const QString display = qEnvironmentVariable("DISPLAY");
+            reasons << (display.isEmpty()
+                            ? QStringLiteral("no display: DISPLAY is not set")
+                            : QStringLiteral("cannot connect to the display \"%1\"").arg(display));
+        } else if (!installed.contains(name)) {
+            if (!platformChosenHere)
+                reasons << QStringLiteral("no platform \"%1\" is installed (QT_QPA_PLATFORM); "
+                                          "there are %2")
+                               .arg(name, installed.join(QLatin1String(", ")));
+        } else if (name.startsWith(QLatin1String("wayland"))) {
+            reasons << QStringLiteral("cannot connect to the Wayland display \"%1\"")
+                           .arg(qEnvironmentVariable("WAYLAND_DISPLAY",
+                                                     QStringLiteral("wayland-0")));
+        } else {
+            reasons << QStringLiteral("the platform \"%1\" could not start").arg(name);
+        }
+    }
+    return reasons.join(QLatin1String("; "));
+}
+
+// Qt's messages while it starts, held back: those of a platform that did not start are dropped
+// once another has, and Qt's own end when none can (an abort, with advice to reinstall) becomes
+// one line that says what is missing, and exit status 1.
+struct StartMessage
+{
+    QtMsgType type;
+    const char *file, *function, *category;
+    int line;
+    QString text;
+};
+std::mutex startMessagesLock;
+std::vector<StartMessage> startMessages;
+QtMessageHandler handlerAfterStart = nullptr;
+
+void passOn(const StartMessage &message)
+{
+    handlerAfterStart(
+        message.type,
+        QMessageLogContext(message.file, message.line, message.function, message.category),
+        message.text);
+}
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    const std::lock_guard lock(startMessagesLock);
+    const StartMessage message {type,         context.file, context.function, context.category,
+                                context.line, text};
+    if (type == QtFatalMsg) {
+        if (QGuiApplication::platformName().isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", programName.constData(), qPrintable(whyNoPlatform()));
+            std::_Exit(EXIT_FAILURE);
+        }
+        // Any other end is Qt's own, told as Qt tells it, with what led to it.
+        for (const StartMessage &held : std::exchange(startMessages, {}))
+            passOn(held);
+        passOn(message);
+        return;
+    }
+    if (context.category && qstrcmp(context.category, "qt.qpa.plugin") == 0) {
+        // Qt says this after each platform that failed: what came before was about that one.
+        startMessages.clear();
+        return;
+    }
+    startMessages.push_back(message);
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
+{
+    if (argc > 0 && argv[0] && *argv[0])
+        programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
+    platformChosenHere = choosePlatform();
+    handlerAfterStart = qInstallMessageHandler(holdStartMessage);
+    auto qt = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(handlerAfterStart);
+    const std::lock_guard lock(startMessagesLock);
+    for (const StartMessage &message : std::exchange(startMessages, {}))
+        passOn(message);
+    return qt;
+}
+
+} // namespace vcl
