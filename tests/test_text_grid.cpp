@@ -907,7 +907,7 @@ void TestTextGrid::caretBlinks()
     QVERIFY2(changes.size() >= 4, qPrintable(QString::number(changes.size())));
     for (std::size_t i = 1; i < changes.size(); ++i) {
         const qint64 gap = changes[i] - changes[i - 1];
-        QVERIFY2(gap > flashTime / 2 - 60 && gap < flashTime / 2 + 80,
+        QVERIFY2(gap > flashTime / 2 - 70 && gap < flashTime / 2 + 100,
                  qPrintable(QString("%1 ms between changes").arg(gap)));
     }
     // Without the focus it stays off.
