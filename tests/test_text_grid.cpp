@@ -742,25 +742,28 @@ void TestTextGrid::scrollBarsAsBefore()
 void TestTextGrid::wheelScrolls_data()
 {
     QTest::addColumn<QPoint>("angle");
-    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("notchesDown");
     QTest::addColumn<int>("notchesRight");
     // Shift turning the wheel sideways is the grid's own: the plain text box pages with it.
     QTest::addColumn<bool>("asReference");
-    QTest::newRow("a notch down") << QPoint(0, -120) << false << 1 << 0 << true;
-    QTest::newRow("a notch up") << QPoint(0, 120) << false << -1 << 0 << true;
-    QTest::newRow("two notches down") << QPoint(0, -240) << false << 2 << 0 << true;
-    QTest::newRow("half a notch twice") << QPoint(0, -60) << false << 1 << 0 << true;
-    QTest::newRow("horizontal wheel right") << QPoint(-120, 0) << false << 0 << 1 << true;
-    QTest::newRow("horizontal wheel left") << QPoint(120, 0) << false << 0 << -1 << true;
-    QTest::newRow("Shift and a notch down") << QPoint(0, -120) << true << 0 << 1 << false;
-    QTest::newRow("Shift and a notch up") << QPoint(0, 120) << true << 0 << -1 << false;
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("a notch down") << QPoint(0, -120) << none << 1 << 0 << true;
+    QTest::newRow("a notch up") << QPoint(0, 120) << none << -1 << 0 << true;
+    QTest::newRow("two notches down") << QPoint(0, -240) << none << 2 << 0 << true;
+    QTest::newRow("half a notch twice") << QPoint(0, -60) << none << 1 << 0 << true;
+    QTest::newRow("horizontal wheel right") << QPoint(-120, 0) << none << 0 << 1 << true;
+    QTest::newRow("horizontal wheel left") << QPoint(120, 0) << none << 0 << -1 << true;
+    // Ctrl would zoom, which text of a pixel size does not: neither box moves.
+    QTest::newRow("Ctrl and a notch down") << QPoint(0, -120) << ctrl << 0 << 0 << true;
+    QTest::newRow("Shift and a notch down") << QPoint(0, -120) << shift << 0 << 1 << false;
+    QTest::newRow("Shift and a notch up") << QPoint(0, 120) << shift << 0 << -1 << false;
 }
 
 void TestTextGrid::wheelScrolls()
 {
     QFETCH(QPoint, angle);
-    QFETCH(bool, shift);
+    QFETCH(int, modifiers);
     QFETCH(int, notchesDown);
     QFETCH(int, notchesRight);
     QFETCH(bool, asReference);
@@ -781,7 +784,7 @@ void TestTextGrid::wheelScrolls()
         const QPointF at = box->viewport()->rect().center();
         for (int i = 0; i < times; ++i) {
             QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), {}, angle, Qt::NoButton,
-                              shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+                              Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(box->viewport(), &wheel);
         }
     }
