@@ -1344,6 +1344,9 @@ void TestTextGrid::primarySelection_data()
     QTest::newRow("Shift+click") << "click 0 6; shiftclick 0 10" << QKeySequence() << "beta";
     QTest::newRow("Shift and keys")
         << "click 0 6" << QKeySequence("Shift+Right, Shift+Down") << "beta, gamma\n";
+    // What was the primary selection before stays: nothing is selected.
+    QTest::newRow("a bare click") << "click 0 6" << QKeySequence() << "before";
+    QTest::newRow("Ctrl+C") << "click 0 6" << QKeySequence("Ctrl+C") << "before";
     QTest::newRow("Ctrl+A") << "click 0 6" << QKeySequence("Ctrl+A")
                             << "alpha beta, gamma\n\ndelta";
 }
@@ -1372,7 +1375,7 @@ void TestTextGrid::primarySelection()
     }
     // The grid's first, then the plain text box's.
     QCOMPARE(primary, QStringList({selected, selected}));
-    QCOMPARE(qt(pair.grid->selectedText()), selected);
+    QCOMPARE(qt(pair.grid->selectedText()), selected == "before" ? QString() : selected);
 }
 
 void TestTextGrid::contextMenu_data()
