@@ -441,6 +441,7 @@ private slots:
     void primarySelection();
     void contextMenu_data();
     void contextMenu();
+    void contextMenuFromTheKeyboard();
 
     void tabMovesTheFocusOn();
     void enterIsNotTaken_data();
@@ -1414,6 +1415,28 @@ void TestTextGrid::contextMenu()
         action("select-all")->trigger();
         QCOMPARE(qt(pair.grid->selectedText()), rows.join(u'\n'));
     }
+    menu->close();
+}
+
+// From the keyboard, the menu opens at the caret, as the plain text box opens it.
+void TestTextGrid::contextMenuFromTheKeyboard()
+{
+    Pair pair(memoLook(), picture(10));
+    pair.grid->setCaret({5, 3});
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(pair.grid, &event);
+    QMenu *menu = pair.grid->viewport()->findChild<QMenu *>();
+    QVERIFY(menu);
+    const QRect cell = pair.grid->cellRect({5, 3});
+    const QPoint caret = pair.grid->viewport()->mapToGlobal(QPoint(cell.left(), cell.center().y()));
+    QVERIFY2((menu->pos() - caret).manhattanLength() <= 3,
+             qPrintable(QString("the menu at %1, %2; the caret at %3, %4")
+                            .arg(menu->pos().x())
+                            .arg(menu->pos().y())
+                            .arg(caret.x())
+                            .arg(caret.y())));
+    QCOMPARE(entries(*menu),
+             entries(*std::unique_ptr<QMenu>(pair.reference->createStandardContextMenu())));
     menu->close();
 }
 
