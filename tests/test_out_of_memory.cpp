@@ -334,6 +334,11 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     click("5");
     QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
     QCOMPARE(f->messages, QStringList());
+    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    QCOMPARE(grid->lines().size(), 5998u);
+    QCOMPARE(grid->characterCount(), qsizetype(5998) * 5998 + 5997);
+    const qsizetype middle = grid->offsetOf({2999, 0});
+    QCOMPARE(QString::fromStdString(grid->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -4,6 +4,7 @@
 #include "vcl/text_grid.h"
 #include "vcl/text_grid_accessible.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,9 +166,8 @@ void TMemo::showLines()
 {
     showPending = false;
     auto *grid = widgetAs<vcl::TextGrid>();
-    // Run from the event loop, where nothing may throw: lines the grid finds no memory to
-    // measure are not shown, and the user is told. The grid keeps no copy of the text, so that
-    // takes far less than the lines themselves.
+    // Run from the event loop, where nothing may throw: lines the memory left cannot index are
+    // not shown, the box is emptied, and the user is told.
     try {
         grid->setLines(&Lines->Lines());
     } catch (const std::bad_alloc &) {
