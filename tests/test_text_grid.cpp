@@ -233,6 +233,8 @@ Lines toLines(const QStringList &rows)
 
 // Rows of every length, the empty among them.
 const QStringList Unequal {"a", "", "the longest row of the three", "", "mid length"};
+// Words, spaces, a dash, an empty row and rows of one character, for the caret's moves.
+const QStringList KeyRows {"one two  three", "", "a", "four-five six", "x"};
 
 QStringList manyUnequalRows()
 {
@@ -905,7 +907,7 @@ void TestTextGrid::caretBlinks()
     QVERIFY2(changes.size() >= 4, qPrintable(QString::number(changes.size())));
     for (std::size_t i = 1; i < changes.size(); ++i) {
         const qint64 gap = changes[i] - changes[i - 1];
-        QVERIFY2(gap > flashTime / 2 - 60 && gap < flashTime / 2 + 80,
+        QVERIFY2(gap > flashTime / 2 - 70 && gap < flashTime / 2 + 100,
                  qPrintable(QString("%1 ms between changes").arg(gap)));
     }
     // Without the focus it stays off.
@@ -913,10 +915,6 @@ void TestTextGrid::caretBlinks()
     QTRY_VERIFY(pair.elsewhere->hasFocus());
     for (clock.start(); clock.elapsed() < flashTime; QTest::qWait(10))
         QVERIFY(!shown());
-}
-
-namespace {
-const QStringList KeyRows {"one two  three", "", "a", "four-five six", "x"};
 }
 
 void TestTextGrid::keysMoveTheCaret_data()

@@ -4,6 +4,7 @@
 #include "vcl/text_grid.h"
 #include "vcl/text_grid_accessible.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,5 +165,13 @@ TMemo::~TMemo()
 void TMemo::showLines()
 {
     showPending = false;
-    widgetAs<vcl::TextGrid>()->linesChanged();
+    auto *grid = widgetAs<vcl::TextGrid>();
+    // Run from the event loop, where nothing may throw: lines the memory left cannot index are
+    // not shown, the box is emptied, and the user is told.
+    try {
+        grid->setLines(&Lines->Lines());
+    } catch (const std::bad_alloc &) {
+        grid->setLines(nullptr);
+        vcl::showMessageWhereNothingMayThrow("Not enough memory to show the text");
+    }
 }
