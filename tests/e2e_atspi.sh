@@ -40,8 +40,5 @@ sleep 0.3
 check "Ctrl+A selects the whole text: one selection, from the start to the end" \
     "$(probe selection)" "1 0 109"
 
-wmctrl -c "STOP Sign"
-status=0
-wait "$app" || status=$?
-check "closing the window ends the program with exit code 0" "$status" 0
+close_form
 echo "e2e_atspi: all checks passed"

@@ -18,8 +18,8 @@ orca=
 stop_orca() {
     [[ -n $orca ]] && kill "$orca" 2>/dev/null || return 0
     for _ in $(seq 50); do kill -0 "$orca" 2>/dev/null || return 0; sleep 0.1; done
-    kill -KILL "$orca" 2>/dev/null || true
-    wait "$orca" 2>/dev/null || true
+    kill -KILL "$orca" 2>/dev/null || return 0
+    for _ in $(seq 20); do kill -0 "$orca" 2>/dev/null || return 0; sleep 0.1; done
 }
 trap 'stop_orca; finish' EXIT
 other_orca() { pgrep -u "$(id -u)" -x orca >/dev/null; }
@@ -116,13 +116,14 @@ for _ in 1 2 3; do
     : >"$log"
     orca --debug-file "$log" >"$work/orca.out" 2>&1 &
     orca=$!
+    # Ended by stop_orca, which waits for it; the shell need not report how.
+    disown "$orca"
     for _ in $(seq 300); do
         on_the_bus && break 2
         kill -0 "$orca" 2>/dev/null || break
         sleep 0.1
     done
     kill -0 "$orca" 2>/dev/null && break
-    wait "$orca" || true
 done
 on_the_bus || { cat "$work/orca.out" >&2; fail "Orca is not on the accessibility bus"; }
 
@@ -187,8 +188,5 @@ hear "a side too large: its one message" "alert stop-sign." \
 xdotool key Return
 hear "Enter: back on the button" "Draw the STOP sign push button."
 
-wmctrl -c "STOP Sign"
-status=0
-wait "$app" || status=$?
-check "closing the window ends the program with exit code 0" "$status" 0
+close_form
 echo "e2e_orca: all checks passed"
