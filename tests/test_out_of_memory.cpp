@@ -329,16 +329,15 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     }
     QCOMPARE(resets.count(), 1);
     QCOMPARE(f->messages, QStringList());
+    QCOMPARE(box->lines().size(), 5998u);
+    QCOMPARE(box->characterCount(), qsizetype(5998) * 5998 + 5997);
+    const qsizetype middle = box->offsetOf({2999, 0});
+    QCOMPARE(QString::fromStdString(box->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
     QCOMPARE(shown(), pictureOfSide(2000).join(u'\n'));
 
     click("5");
     QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
     QCOMPARE(f->messages, QStringList());
-    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
-    QCOMPARE(grid->lines().size(), 5998u);
-    QCOMPARE(grid->characterCount(), qsizetype(5998) * 5998 + 5997);
-    const qsizetype middle = grid->offsetOf({2999, 0});
-    QCOMPARE(QString::fromStdString(grid->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
 }
 
 QTEST_MAIN(TestOutOfMemory)
