@@ -441,6 +441,7 @@ private slots:
     void primarySelection();
     void contextMenu_data();
     void contextMenu();
+    void contextMenuFromTheKeyboard();
 
     void tabMovesTheFocusOn();
     void enterIsNotTaken_data();
@@ -742,25 +743,28 @@ void TestTextGrid::scrollBarsAsBefore()
 void TestTextGrid::wheelScrolls_data()
 {
     QTest::addColumn<QPoint>("angle");
-    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<int>("notchesDown");
     QTest::addColumn<int>("notchesRight");
     // Shift turning the wheel sideways is the grid's own: the plain text box pages with it.
     QTest::addColumn<bool>("asReference");
-    QTest::newRow("a notch down") << QPoint(0, -120) << false << 1 << 0 << true;
-    QTest::newRow("a notch up") << QPoint(0, 120) << false << -1 << 0 << true;
-    QTest::newRow("two notches down") << QPoint(0, -240) << false << 2 << 0 << true;
-    QTest::newRow("half a notch twice") << QPoint(0, -60) << false << 1 << 0 << true;
-    QTest::newRow("horizontal wheel right") << QPoint(-120, 0) << false << 0 << 1 << true;
-    QTest::newRow("horizontal wheel left") << QPoint(120, 0) << false << 0 << -1 << true;
-    QTest::newRow("Shift and a notch down") << QPoint(0, -120) << true << 0 << 1 << false;
-    QTest::newRow("Shift and a notch up") << QPoint(0, 120) << true << 0 << -1 << false;
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("a notch down") << QPoint(0, -120) << none << 1 << 0 << true;
+    QTest::newRow("a notch up") << QPoint(0, 120) << none << -1 << 0 << true;
+    QTest::newRow("two notches down") << QPoint(0, -240) << none << 2 << 0 << true;
+    QTest::newRow("half a notch twice") << QPoint(0, -60) << none << 1 << 0 << true;
+    QTest::newRow("horizontal wheel right") << QPoint(-120, 0) << none << 0 << 1 << true;
+    QTest::newRow("horizontal wheel left") << QPoint(120, 0) << none << 0 << -1 << true;
+    // Ctrl would zoom, which text of a pixel size does not: neither box moves.
+    QTest::newRow("Ctrl and a notch down") << QPoint(0, -120) << ctrl << 0 << 0 << true;
+    QTest::newRow("Shift and a notch down") << QPoint(0, -120) << shift << 0 << 1 << false;
+    QTest::newRow("Shift and a notch up") << QPoint(0, 120) << shift << 0 << -1 << false;
 }
 
 void TestTextGrid::wheelScrolls()
 {
     QFETCH(QPoint, angle);
-    QFETCH(bool, shift);
+    QFETCH(int, modifiers);
     QFETCH(int, notchesDown);
     QFETCH(int, notchesRight);
     QFETCH(bool, asReference);
@@ -781,7 +785,7 @@ void TestTextGrid::wheelScrolls()
         const QPointF at = box->viewport()->rect().center();
         for (int i = 0; i < times; ++i) {
             QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), {}, angle, Qt::NoButton,
-                              shift ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+                              Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(box->viewport(), &wheel);
         }
     }
@@ -1341,6 +1345,9 @@ void TestTextGrid::primarySelection_data()
     QTest::newRow("Shift+click") << "click 0 6; shiftclick 0 10" << QKeySequence() << "beta";
     QTest::newRow("Shift and keys")
         << "click 0 6" << QKeySequence("Shift+Right, Shift+Down") << "beta, gamma\n";
+    // What was the primary selection before stays: nothing is selected.
+    QTest::newRow("a bare click") << "click 0 6" << QKeySequence() << "before";
+    QTest::newRow("Ctrl+C") << "click 0 6" << QKeySequence("Ctrl+C") << "before";
     QTest::newRow("Ctrl+A") << "click 0 6" << QKeySequence("Ctrl+A")
                             << "alpha beta, gamma\n\ndelta";
 }
@@ -1369,7 +1376,7 @@ void TestTextGrid::primarySelection()
     }
     // The grid's first, then the plain text box's.
     QCOMPARE(primary, QStringList({selected, selected}));
-    QCOMPARE(qt(pair.grid->selectedText()), selected);
+    QCOMPARE(qt(pair.grid->selectedText()), selected == "before" ? QString() : selected);
 }
 
 void TestTextGrid::contextMenu_data()
@@ -1408,6 +1415,28 @@ void TestTextGrid::contextMenu()
         action("select-all")->trigger();
         QCOMPARE(qt(pair.grid->selectedText()), rows.join(u'\n'));
     }
+    menu->close();
+}
+
+// From the keyboard, the menu opens at the caret, as the plain text box opens it.
+void TestTextGrid::contextMenuFromTheKeyboard()
+{
+    Pair pair(memoLook(), picture(10));
+    pair.grid->setCaret({5, 3});
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QCoreApplication::sendEvent(pair.grid, &event);
+    QMenu *menu = pair.grid->viewport()->findChild<QMenu *>();
+    QVERIFY(menu);
+    const QRect cell = pair.grid->cellRect({5, 3});
+    const QPoint caret = pair.grid->viewport()->mapToGlobal(QPoint(cell.left(), cell.center().y()));
+    QVERIFY2((menu->pos() - caret).manhattanLength() <= 3,
+             qPrintable(QString("the menu at %1, %2; the caret at %3, %4")
+                            .arg(menu->pos().x())
+                            .arg(menu->pos().y())
+                            .arg(caret.x())
+                            .arg(caret.y())));
+    QCOMPARE(entries(*menu),
+             entries(*std::unique_ptr<QMenu>(pair.reference->createStandardContextMenu())));
     menu->close();
 }
 
