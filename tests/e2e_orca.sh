@@ -188,5 +188,8 @@ hear "a side too large: its one message" "alert stop-sign." \
 xdotool key Return
 hear "Enter: back on the button" "Draw the STOP sign push button."
 
+# Qt holds each key a while, asking the accessibility bus whether Orca wants it, and would leave
+# those still held unfreed if it ended now.
+settle
 close_form
 echo "e2e_orca: all checks passed"
