@@ -3,6 +3,7 @@
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "vcl/qt_support.h"
+#include "vcl/text_grid.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -76,10 +77,13 @@ void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
 
 void bench::pressAndPaint(TForm1 &form)
 {
-    auto *memo = qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
-    const int revision = memo->document()->revision();
+    auto *grid = qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
+    bool reset = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(grid, &vcl::TextGrid::linesReset, [&reset] { reset = true; });
     form.Button1->Click();
-    waitForPaint(memo->viewport(), [&] { return memo->document()->revision() != revision; });
+    waitForPaint(grid->viewport(), [&reset] { return reset; });
+    QObject::disconnect(connection);
 }
 
 void bench::setAndPaint(QPlainTextEdit &edit, const QString &text)

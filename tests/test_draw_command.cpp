@@ -3,8 +3,8 @@
 // of the program's, never as the exception's own text.
 
 #include "tests/press_fixture.h"
+#include "vcl/text_grid.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,9 +17,9 @@ namespace {
 
 enum class Thrown { LayerException, StandardException, OutOfMemory, NotAnException };
 
-QPlainTextEdit *memoWidget(const TForm1 &form)
+vcl::TextGrid *memoWidget(const TForm1 &form)
 {
-    return qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
+    return qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
 }
 
 } // namespace
@@ -82,23 +82,24 @@ void TestDrawCommand::pressOfTheButtonRunsTheCommand()
 // However many rows a draw appends, the widget is set once, when control returns to the loop.
 void TestDrawCommand::widgetTakesThePictureInOnePiece()
 {
-    QPlainTextEdit *memo = memoWidget(f->form);
+    vcl::TextGrid *memo = memoWidget(f->form);
+    QVERIFY(memo);
     f->press("4");
     QCoreApplication::processEvents();
 
-    QPlainTextEdit baseline;
-    baseline.setPlainText(memo->toPlainText());
-    QSignalSpy baselineChanges(&baseline, &QPlainTextEdit::textChanged);
-    baseline.setPlainText("new text");
-
-    QSignalSpy changes(memo, &QPlainTextEdit::textChanged);
+    QSignalSpy resets(memo, &vcl::TextGrid::linesReset);
     f->press("50");
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(resets.count(), 0);
     QCoreApplication::processEvents();
-    QCOMPARE(changes.count(), baselineChanges.count());
+    QCOMPARE(resets.count(), 1);
 
-    QCOMPARE(memo->toPlainText(), f->picture().join(u'\n'));
-    QCOMPARE(memo->blockCount(), 148);
+    QCOMPARE(QString::fromStdString(memo->text(0, memo->characterCount())),
+             f->picture().join(u'\n'));
+    QCOMPARE(memo->lines().size(), 148u);
+    // A rejected press leaves the lines alone and sends nothing.
+    f->press("1");
+    QCoreApplication::processEvents();
+    QCOMPARE(resets.count(), 1);
 }
 
 void TestDrawCommand::exceptionInAHandlerBecomesASentence_data()

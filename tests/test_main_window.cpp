@@ -1,15 +1,16 @@
 #include "main_form/main_form.h"
+#include "vcl/text_grid.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -20,9 +21,9 @@ QRect rectOf(const TControl *control)
     return {b.Left, b.Top, b.Width, b.Height};
 }
 
-QPlainTextEdit *memoWidget(const TForm1 &form)
+vcl::TextGrid *memoWidget(const TForm1 &form)
 {
-    return qobject_cast<QPlainTextEdit *>(form.Memo1->Handle());
+    return qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
 }
 
 } // namespace
@@ -76,7 +77,7 @@ void TestMainWindow::settings()
     QCOMPARE(form->Button1->Caption(), "Draw the STOP sign");
     QCOMPARE(form->Edit1->Text(), "4");
     QCOMPARE(form->Memo1->Lines->Count(), 0);
-    QVERIFY(memoWidget(*form)->toPlainText().isEmpty());
+    QCOMPARE(memoWidget(*form)->characterCount(), 0);
 
     // All four are children of the form, in the order of its description.
     const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -186,27 +187,26 @@ void TestMainWindow::keysPressOnlyTheFocusedButton()
 
 void TestMainWindow::memoIsReadOnlyAndScrolls()
 {
-    QPlainTextEdit *memo = memoWidget(*form);
-    QVERIFY(memo->isReadOnly());
-    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
-    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+    vcl::TextGrid *memo = memoWidget(*form);
+    QVERIFY(memo);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(memo->isCentred());
 
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
     form->Button1Click(form->Button1);
     QCoreApplication::processEvents();
-    QCOMPARE(memo->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    const QString all = QString::fromStdString(memo->text(0, memo->characterCount()));
+    QCOMPARE(all.split(u'\n').size(), 10);
 
     QTest::keyClick(memo, Qt::Key_X);
     QTest::keyClick(memo, Qt::Key_Delete);
-    QCOMPARE(memo->toPlainText().split(u'\n').size(), 10);
-    QCOMPARE(memo->toPlainText().left(10), "   ****   ");
+    QCOMPARE(QString::fromStdString(memo->text(0, memo->characterCount())), all);
+    QCOMPARE(all.left(10), "   ****   ");
 
     memo->selectAll();
-    QCOMPARE(memo->textCursor().selectedText().size(), 10 * 10 + 9);
+    QCOMPARE(memo->selectedText().size(), 10 * 10 + 9);
 }
 
 void TestMainWindow::memoFollowsTheWindow()
@@ -224,26 +224,29 @@ void TestMainWindow::memoFollowsTheWindow()
 // right edge; a narrow one drawn after it is centred again.
 void TestMainWindow::widePicturesScrollToEveryColumn()
 {
-    QPlainTextEdit *memo = memoWidget(*form);
+    vcl::TextGrid *memo = memoWidget(*form);
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    // The text's own margin, where the first column of a picture shown from the left starts.
+    const int margin = 4;
 
     form->Edit1->SetText("40");
     form->Button1Click(form->Button1);
-    QTRY_COMPARE(memo->document()->defaultTextOption().alignment(), Qt::AlignLeft);
-    memo->viewport()->repaint();
-    const qreal rowWidth = QFontMetricsF(memo->font()).horizontalAdvance(QString(118, u'*'));
+    QCoreApplication::processEvents();
+    const int rowWidth = memo->cellSize().width() * 118;
     QScrollBar *bar = memo->horizontalScrollBar();
     QVERIFY(bar->maximum() + memo->viewport()->width() >= rowWidth);
     bar->setValue(0);
-    QVERIFY(memo->cursorRect(QTextCursor(memo->document())).left() >= 0);
+    QCOMPARE(memo->cellRect({0, 0}).left(), margin);
+    bar->setValue(bar->maximum());
+    QVERIFY(memo->cellRect({0, 117}).right() < memo->viewport()->width());
 
     form->Edit1->SetText("4");
     form->Button1Click(form->Button1);
     QCoreApplication::processEvents();
-    memo->viewport()->repaint();
-    QCoreApplication::processEvents();
-    QCOMPARE(memo->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    const int left = memo->cellRect({3, 0}).left();
+    const int right = memo->viewport()->width() - 1 - memo->cellRect({3, 9}).right();
+    QVERIFY2(std::abs(left - right) <= 1, qPrintable(QString("%1 and %2").arg(left).arg(right)));
 }
 
 void TestMainWindow::accessibleTexts()

@@ -4,8 +4,8 @@
 // operator new, and the box's update by an address-space limit.
 
 #include "tests/press_fixture.h"
+#include "vcl/text_grid.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <malloc.h>
@@ -177,7 +177,7 @@ private slots:
     void drawFailingAtAnAllocation();
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
-    void boxWithoutMemoryForTheTextSaysSo();
+    void boxShowsTheLinesWithLittleMemoryLeft();
 
 private:
     // A press through the button, as the user makes it, and what the box shows afterwards.
@@ -219,7 +219,8 @@ void TestOutOfMemory::click(const String &text, long long failing, bool persiste
 QString TestOutOfMemory::shown() const
 {
     QCoreApplication::processEvents();
-    return qobject_cast<QPlainTextEdit *>(f->form.Memo1->Handle())->toPlainText();
+    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    return QString::fromStdString(grid->text(0, grid->characterCount()));
 }
 
 namespace {
@@ -311,25 +312,24 @@ void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
     QCOMPARE(f->picture(), pictureOfSide(4));
 }
 
-// The lines fit but the box's copy of them does not: the box lets go of it and says so, and
-// shows the next picture that fits.
-void TestOutOfMemory::boxWithoutMemoryForTheTextSaysSo()
+// The box holds no copy of the lines: a picture whose lines fit is shown with little memory
+// left, and there is nothing to tell the user.
+void TestOutOfMemory::boxShowsTheLinesWithLittleMemoryLeft()
 {
     click("7");
     QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
     click("2000");
-    QCOMPARE(f->messages, QStringList());
     {
-        // The box needs two bytes a character of the 36 million.
+        // Less than the text would take once, let alone the two bytes a character of a copy.
         const AddressSpaceLimit limit(16 << 20);
-        QCOMPARE(shown(), QString());
+        QCoreApplication::processEvents();
     }
-    QCOMPARE(f->messages, QStringList {"Not enough memory to show the text"});
-
-    f->messages.clear();
-    click("5");
-    QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
     QCOMPARE(f->messages, QStringList());
+    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    QCOMPARE(grid->lines().size(), 5998u);
+    QCOMPARE(grid->characterCount(), qsizetype(5998) * 5998 + 5997);
+    const qsizetype middle = grid->offsetOf({2999, 0});
+    QCOMPARE(QString::fromStdString(grid->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -37,6 +37,7 @@ void TComponent::removeComponent(TComponent *component)
 
 void TStrings::Clear()
 {
+    Changing();
     lines.swap(spare);
     lines.clear();
     Changed();
@@ -44,6 +45,7 @@ void TStrings::Clear()
 
 int TStrings::Add(String line)
 {
+    Changing();
     if (spare.empty()) {
         lines.push_back(std::move(line));
     } else {
@@ -62,7 +64,9 @@ const String &TStrings::Get(int index) const
 
 void TStrings::Put(int index, const String &line)
 {
-    lines[checked(index)] = line;
+    const std::size_t i = checked(index);
+    Changing();
+    lines[i] = line;
     Changed();
 }
 
@@ -75,6 +79,7 @@ void TStrings::BeginReplace(TStrings &apart)
 
 void TStrings::Replace(TStrings &apart)
 {
+    Changing();
     lines.swap(apart.lines);
     try {
         Changed();

@@ -39,8 +39,9 @@ public:
     using Exception::Exception;
 };
 
-// An ordered list of lines, 0-based. Every change ends in Changed(), where a list that backs a
-// widget tells it to catch up.
+// An ordered list of lines, 0-based. Every change begins with Changing(), where a list that
+// backs a widget lets it take what it still needs of the old lines, and ends in Changed(), where
+// it tells the widget to catch up.
 class TStrings
 {
 public:
@@ -61,6 +62,7 @@ public:
     const std::vector<String> &Lines() const { return lines; }
 
 protected:
+    virtual void Changing() { }
     virtual void Changed() { }
 
 private:

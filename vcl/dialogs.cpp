@@ -4,6 +4,8 @@
 #include "vcl/placement.h"
 #include "vcl/qt_support.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -29,6 +31,18 @@ public:
     QString message;
 
 protected:
+    // Announced the moment it appears, as Qt's own message box is, so that a screen reader
+    // speaks the message whenever the window manager gets round to activating the dialog.
+    bool event(QEvent *event) override
+    {
+        const bool handled = QDialog::event(event);
+        if (event->type() == QEvent::Show) {
+            QAccessibleEvent alert(this, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+        return handled;
+    }
+
     // Ctrl+C copies the message, as message boxes on other desktops let a user do.
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -48,6 +62,16 @@ protected:
     }
 };
 
+// The dialog is an alert to screen readers, its message its description: both are known
+// before it is shown, so the message is spoken with the dialog, not when its label happens to be
+// found.
+QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
+{
+    if (auto *dialog = dynamic_cast<MessageDialog *>(object))
+        return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 // The bar Qt draws itself on Wayland desktops that leave window decoration to the client
 // (GNOME's, Weston): its caption is centred across the bar in 14-pixel type, and gives way to
 // the icon and a margin on the left and to three buttons on the right.
@@ -56,6 +80,7 @@ constexpr int ClientBarWidestSide = 77;
 
 void showDialog(const String &message)
 {
+    QAccessible::installFactory(accessibleAlert);
     // The main form's modal dialog, so that the window manager or compositor keeps it above the
     // form and knows whose it is, whichever window happens to be active.
     QWidget *owner =
@@ -65,6 +90,7 @@ void showDialog(const String &message)
                              Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(vcl::applicationTitle());
     dialog.message = vcl::toQString(message);
+    dialog.setAccessibleDescription(dialog.message);
 
     auto *text = new QLabel(dialog.message);
     text->setTextFormat(Qt::PlainText);

@@ -3,6 +3,8 @@
 #include "vcl/qt_support.h"
 #include "vcl/startup.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
@@ -15,10 +17,15 @@ TApplication *Application = nullptr;
 
 namespace {
 
+QAccessibleInterface *accessibleForm(const QString &, QObject *object);
+
 class FormWidget : public QWidget
 {
 public:
-    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized)) { }
+    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized))
+    {
+        QAccessible::installFactory(accessibleForm);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -30,6 +37,15 @@ protected:
 private:
     std::function<void()> resized;
 };
+
+// A form is an application window to screen readers (a frame), named by its caption, not the
+// plain container a widget of its own class would be.
+QAccessibleInterface *accessibleForm(const QString &, QObject *object)
+{
+    if (auto *form = dynamic_cast<FormWidget *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
 
 } // namespace
 

@@ -34,6 +34,8 @@ public:
     // The lines shown. The grid keeps the pointer, not a copy: after they change, call
     // linesChanged() once.
     void setLines(const std::vector<String> *lines);
+    // The lines are about to change: what the clipboard still holds of them is taken now.
+    void linesChanging();
     // The lines were replaced: the caret and selection go back to the start.
     void linesChanged();
     const std::vector<String> &lines() const;
@@ -54,6 +56,8 @@ public:
     QRect cellRect(GridPosition position) const;
     // The place between characters nearest to point.
     GridPosition positionAt(QPoint point) const;
+    // The cell under point, of the nearest row; its column is the row's length past its end.
+    GridPosition cellAt(QPoint point) const;
 
     GridPosition caret() const;
     GridPosition anchor() const;
@@ -71,11 +75,30 @@ public:
 signals:
     void caretMoved();
     void selectionChanged();
-    // Sent once by linesChanged().
+    // Sent once by linesChanged(), before the caret's and the selection's signals.
     void linesReset();
+
+protected:
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     class Private;
+    friend class GridMimeData;
     std::unique_ptr<Private> d;
 };
 

@@ -1,0 +1,359 @@
+#include "vcl/text_grid_accessible.h"
+#include "vcl/text_grid.h"
+
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+struct Span
+{
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// A row as a screen reader counts it: its characters, then the "\n" that ends every row but
+// the last.
+struct Row
+{
+    qsizetype start = 0;
+    String::size_type length = 0;
+    int index = 0;
+    bool last = true;
+
+    qsizetype end() const { return start + qsizetype(length) + (last ? 0 : 1); }
+};
+
+Row rowAt(const TextGrid &grid, qsizetype offset)
+{
+    const GridPosition position = grid.positionOf(offset);
+    const auto &lines = grid.lines();
+    return {offset - position.column, lines[std::size_t(position.row)].size(), position.row,
+            std::size_t(position.row) + 1 == lines.size()};
+}
+
+// Where a word or sentence meets the next within the row at offset, as Qt's own text widgets
+// find them: for words only the edges of an actual word count, so a run of spaces and
+// asterisks is one piece.
+Span pieceAt(const TextGrid &grid, const Row &row, qsizetype offset,
+             QTextBoundaryFinder::BoundaryType type)
+{
+    const String &line = grid.lines()[std::size_t(row.index)];
+    QString piece = QString::fromLatin1(line.data(), qsizetype(line.size()));
+    if (!row.last)
+        piece += u'\n';
+    const qsizetype at = offset - row.start;
+    QTextBoundaryFinder finder(type, piece);
+    qsizetype before = 0;
+    qsizetype after = piece.size();
+    for (qsizetype p = finder.toNextBoundary(); p > 0 && p < piece.size();
+         p = finder.toNextBoundary()) {
+        const auto reasons = finder.boundaryReasons();
+        if (type == QTextBoundaryFinder::Word &&
+            !(reasons & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem)))
+            continue;
+        if (p <= at) {
+            before = p;
+        } else {
+            after = p;
+            break;
+        }
+    }
+    return {row.start + before, row.start + after};
+}
+
+// The piece that holds the character at offset, 0 <= offset < the character count.
+Span spanAt(const TextGrid &grid, qsizetype offset, QAccessible::TextBoundaryType type)
+{
+    switch (type) {
+    case QAccessible::CharBoundary:
+        return {offset, offset + 1};
+    case QAccessible::WordBoundary:
+        return pieceAt(grid, rowAt(grid, offset), offset, QTextBoundaryFinder::Word);
+    case QAccessible::SentenceBoundary:
+        return pieceAt(grid, rowAt(grid, offset), offset, QTextBoundaryFinder::Sentence);
+    case QAccessible::LineBoundary:
+    case QAccessible::ParagraphBoundary: {
+        const Row row = rowAt(grid, offset);
+        return {row.start, row.end()};
+    }
+    case QAccessible::NoBoundary:
+        break;
+    }
+    return {0, grid.characterCount()};
+}
+
+// At the very end there is no character; the caret there is still on the last line and after
+// the last word.
+Span spanAtOrEnd(const TextGrid &grid, qsizetype offset, QAccessible::TextBoundaryType type)
+{
+    const qsizetype count = grid.characterCount();
+    if (offset < count)
+        return spanAt(grid, offset, type);
+    if (count == 0 || type == QAccessible::CharBoundary)
+        return {count, count};
+    return spanAt(grid, count - 1, type);
+}
+
+QString answer(const TextGrid &grid, Span span, int *startOffset, int *endOffset)
+{
+    *startOffset = int(span.start);
+    *endOffset = int(span.end);
+    if (span.start >= span.end)
+        return {};
+    const String text = grid.text(span.start, span.end);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+bool outOfRange(const TextGrid &grid, int offset, int *startOffset, int *endOffset)
+{
+    if (offset >= 0 && offset <= grid.characterCount())
+        return false;
+    *startOffset = *endOffset = -1;
+    return true;
+}
+
+int caretOffset(const TextGrid &grid)
+{
+    return int(grid.offsetOf(grid.caret()));
+}
+
+// Qt's AT-SPI bridge forwards the removed and inserted texts of an update as they are, and
+// nothing when both are empty: the new picture is announced to Qt's listeners without putting
+// millions of characters on the bus, and screen readers read it by the line as the caret moves.
+void announceNewLines(TextGrid *grid)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent event(grid, 0, QString(), QString());
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceCaret(TextGrid *grid)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextCursorEvent event(grid, caretOffset(*grid));
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceSelection(TextGrid *grid)
+{
+    if (!QAccessible::isActive())
+        return;
+    const auto [start, end] = grid->selection();
+    QAccessibleTextSelectionEvent event(grid, int(start), int(end));
+    event.setCursorPosition(caretOffset(*grid));
+    QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface *accessibleTextGrid(const QString &, QObject *object)
+{
+    if (auto *grid = qobject_cast<TextGrid *>(object))
+        return new TextGridAccessible(grid);
+    return nullptr;
+}
+
+} // namespace
+
+TextGridAccessible::TextGridAccessible(TextGrid *grid)
+    : QAccessibleWidget(grid, QAccessible::EditableText)
+{
+    notifications = {
+        QObject::connect(grid, &TextGrid::linesReset, grid, [grid] { announceNewLines(grid); }),
+        QObject::connect(grid, &TextGrid::caretMoved, grid, [grid] { announceCaret(grid); }),
+        QObject::connect(grid, &TextGrid::selectionChanged, grid,
+                         [grid] { announceSelection(grid); }),
+    };
+}
+
+TextGridAccessible::~TextGridAccessible()
+{
+    for (const QMetaObject::Connection &connection : notifications)
+        QObject::disconnect(connection);
+}
+
+void TextGridAccessible::install()
+{
+    QAccessible::installFactory(accessibleTextGrid);
+}
+
+TextGrid *TextGridAccessible::grid() const
+{
+    return static_cast<TextGrid *>(widget());
+}
+
+QAccessible::State TextGridAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+QString TextGridAccessible::text(QAccessible::Text t) const
+{
+    // The text is read through the text interface, a piece at a time, never as one value.
+    if (t == QAccessible::Value)
+        return {};
+    return QAccessibleWidget::text(t);
+}
+
+void *TextGridAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+int TextGridAccessible::characterCount() const
+{
+    return int(grid()->characterCount());
+}
+
+QString TextGridAccessible::text(int startOffset, int endOffset) const
+{
+    const qsizetype count = grid()->characterCount();
+    const qsizetype start = std::clamp<qsizetype>(std::min(startOffset, endOffset), 0, count);
+    const qsizetype end = std::clamp<qsizetype>(std::max(startOffset, endOffset), 0, count);
+    int unusedStart, unusedEnd;
+    return answer(*grid(), {start, end}, &unusedStart, &unusedEnd);
+}
+
+QString TextGridAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int *startOffset, int *endOffset) const
+{
+    if (outOfRange(*grid(), offset, startOffset, endOffset))
+        return {};
+    return answer(*grid(), spanAtOrEnd(*grid(), offset, boundaryType), startOffset, endOffset);
+}
+
+QString TextGridAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int *startOffset, int *endOffset) const
+{
+    if (outOfRange(*grid(), offset, startOffset, endOffset))
+        return {};
+    const Span at = spanAtOrEnd(*grid(), offset, boundaryType);
+    const Span before = at.start > 0 ? spanAt(*grid(), at.start - 1, boundaryType) : Span {};
+    return answer(*grid(), before, startOffset, endOffset);
+}
+
+QString TextGridAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int *startOffset, int *endOffset) const
+{
+    if (outOfRange(*grid(), offset, startOffset, endOffset))
+        return {};
+    const qsizetype count = grid()->characterCount();
+    const Span at = spanAtOrEnd(*grid(), offset, boundaryType);
+    const Span after = at.end < count ? spanAt(*grid(), at.end, boundaryType) : Span {count, count};
+    return answer(*grid(), after, startOffset, endOffset);
+}
+
+QString TextGridAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    // One face and one colour throughout: a single run without attributes.
+    if (!outOfRange(*grid(), offset, startOffset, endOffset)) {
+        *startOffset = 0;
+        *endOffset = characterCount();
+    }
+    return {};
+}
+
+int TextGridAccessible::cursorPosition() const
+{
+    return caretOffset(*grid());
+}
+
+void TextGridAccessible::setCursorPosition(int position)
+{
+    grid()->setCaret(grid()->positionOf(std::clamp<qsizetype>(position, 0, characterCount())));
+}
+
+int TextGridAccessible::selectionCount() const
+{
+    return grid()->hasSelection() ? 1 : 0;
+}
+
+void TextGridAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !grid()->hasSelection())
+        return;
+    const auto [start, end] = grid()->selection();
+    *startOffset = int(start);
+    *endOffset = int(end);
+}
+
+void TextGridAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex != 0)
+        return;
+    const qsizetype count = characterCount();
+    grid()->setSelection(grid()->positionOf(std::clamp<qsizetype>(startOffset, 0, count)),
+                         grid()->positionOf(std::clamp<qsizetype>(endOffset, 0, count)));
+}
+
+void TextGridAccessible::addSelection(int startOffset, int endOffset)
+{
+    // The grid holds one selection: a new one takes its place.
+    setSelection(0, startOffset, endOffset);
+}
+
+void TextGridAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        grid()->setCaret(grid()->caret());
+}
+
+QRect TextGridAccessible::characterRect(int offset) const
+{
+    if (offset < 0 || offset > characterCount() || grid()->lines().empty())
+        return {};
+    const QRect cell = grid()->cellRect(grid()->positionOf(offset));
+    return {grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size()};
+}
+
+int TextGridAccessible::offsetAtPoint(const QPoint &point) const
+{
+    const TextGrid &g = *grid();
+    const QPoint local = g.viewport()->mapFromGlobal(point);
+    if (g.lines().empty() || !g.viewport()->rect().contains(local))
+        return -1;
+    // The grid finds the place between characters nearest the point; the character under it
+    // is the one before that place when the point lies left of it.
+    GridPosition cell = g.positionAt(local);
+    if (cell.column > 0 && local.x() < g.cellRect(cell).left())
+        --cell.column;
+    const auto length = g.lines()[std::size_t(cell.row)].size();
+    if (std::size_t(cell.column) >= length || !g.cellRect(cell).contains(local))
+        return -1;
+    return int(g.offsetOf(cell));
+}
+
+void TextGridAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    // The start of the range is brought into view, as the caret is when it moves; the caret and
+    // selection stay where they are.
+    TextGrid *g = grid();
+    const qsizetype count = g->characterCount();
+    const GridPosition start =
+        g->positionOf(std::clamp<qsizetype>(std::min(startIndex, endIndex), 0, count));
+    QScrollBar *rows = g->verticalScrollBar();
+    if (start.row < rows->value())
+        rows->setValue(start.row);
+    else if (start.row >= rows->value() + rows->pageStep())
+        rows->setValue(start.row - rows->pageStep() + 1);
+    const QRect view = g->viewport()->rect();
+    const QRect cell = g->cellRect(start);
+    if (cell.left() < view.left() || cell.right() > view.right()) {
+        QScrollBar *columns = g->horizontalScrollBar();
+        columns->setValue(columns->value() + cell.center().x() - view.width() / 2);
+    }
+}
+
+} // namespace vcl
