@@ -169,12 +169,15 @@ hear "Shift+Tab: the button" "Draw the STOP sign push button."
 xdotool key space
 hear "bad text: the first message, spoken in its dialog" "alert stop-sign." "Incorrect value."
 grep -q "Remember" <<<"$said" && fail "the second message was spoken with the first"
-xdotool key Return
-hear "Enter: the second message, in a dialog of its own" \
+# Each message is answered with Space on its OK button, which closes it as the key comes up.
+# Enter closes it as the key goes down, and Qt, which holds each key until the accessibility bus
+# says whether Orca wants it, never frees a key whose window has gone meanwhile (Qt 6.4).
+xdotool key space
+hear "Space on OK: the second message, in a dialog of its own" \
     "alert stop-sign." "Remember: The smallest side must be 3."
 grep -q "Incorrect value" <<<"$said" && fail "the first message was spoken again"
-xdotool key Return
-hear "Enter: back on the button" "Draw the STOP sign push button."
+xdotool key space
+hear "Space on OK: back on the button" "Draw the STOP sign push button."
 
 xdotool key Tab
 hear "Tab: the text box" "How many points must have one side of the octagon ? text."
@@ -185,8 +188,11 @@ hear "Shift+Tab: the button" "Draw the STOP sign push button."
 xdotool key space
 hear "a side too large: its one message" "alert stop-sign." \
     "Remember: The largest side must be 2000."
-xdotool key Return
-hear "Enter: back on the button" "Draw the STOP sign push button."
+xdotool key space
+hear "Space on OK: back on the button" "Draw the STOP sign push button."
 
+# Qt holds each key a while, asking the accessibility bus whether Orca wants it, and would leave
+# those still held unfreed if it ended now.
+settle
 close_form
 echo "e2e_orca: all checks passed"
