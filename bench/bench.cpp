@@ -1,150 +1,247 @@
-// Benchmarks of the draw, the rows, the memory and the start-up. Each iteration measures the
-// program and its baseline back to back, in alternating order, and the figure is the ratio of the
-// two: drift in the machine's speed falls on both sides of a ratio alike. The ratios printed at
-// the end are medians over repetitions.
+// Benchmarks of the press, the view, scrolling, copying, the rows, the accessible text, the
+// memory and the start-up, each against its baseline (see pair.h); the summary at the end gives
+// the medians over repetitions as ratios.
 
+#include "bench/pair.h"
+#include "bench/probes.h"
+#include "bench/report.h"
 #include "bench/scene.h"
+#include "bench/targets.h"
 
 #include "main_form/main_form.h"
+#include "vcl/text_grid.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int Repetitions = 9;
-constexpr int DrawSides[] = {100, 250, 500, 1000, 2000};
-constexpr int NaiveSides[] = {100, 1000, 2000};
-constexpr int ScaleSides[] = {250, 500, 1000, 2000};
-
-long long characters(int side)
-{
-    return static_cast<long long>(3 * side - 2) * (3 * side - 2);
-}
-
-// A function that runs `work` and returns how long it took, in seconds.
-std::function<double()> timed(std::function<void()> work)
-{
-    return [work = std::move(work)] {
-        const auto start = Clock::now();
-        work();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-}
-
-// Measures `program` and `baseline` back to back, the order swapped on every call; each returns
-// the seconds it measured, and the program's are the iteration's time. Keeps the sums for the
-// counters set by `finish`.
-class Pair
-{
-public:
-    explicit Pair(benchmark::State &state) : state(state) { }
-
-    // Returns the program's seconds.
-    double measure(const std::function<double()> &program, const std::function<double()> &baseline)
-    {
-        double programTime, baselineTime;
-        if (programFirst) {
-            programTime = program();
-            baselineTime = baseline();
-        } else {
-            baselineTime = baseline();
-            programTime = program();
-        }
-        programFirst = !programFirst;
-        state.SetIterationTime(programTime);
-        baselineSum += baselineTime;
-        ratioSum += programTime / baselineTime;
-        return programTime;
-    }
-
-    void finish(const std::string &baselineName)
-    {
-        using benchmark::Counter;
-        state.counters[baselineName + "_ms"] = Counter(baselineSum * 1e3, Counter::kAvgIterations);
-        state.counters["ratio"] = Counter(ratioSum, Counter::kAvgIterations);
-    }
-
-private:
-    benchmark::State &state;
-    bool programFirst = true;
-    double baselineSum = 0;
-    double ratioSum = 0;
-};
-
-// ---- In this process: the draw and the rows -------------------------------------------------
-
 TForm1 *form;
+// Memo1 of these two holds the largest and the small picture throughout.
+TForm1 *large;
+TForm1 *small;
 QPlainTextEdit *floorEdit;
+vcl::TextGrid *view;
+TStrings viewLines;
 
-// A press of Button1 against the floor: the finished text in one setPlainText.
-void draw(benchmark::State &state)
+void drawOn(TForm1 &on, int side)
+{
+    on.Edit1->SetText(std::to_string(side));
+    bench::pressAndPaint(on);
+}
+
+void sendKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+QAccessibleTextInterface &accessibleText(TForm1 &on)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bench::memoView(on));
+    QAccessibleTextInterface *text = accessible ? accessible->textInterface() : nullptr;
+    if (!text)
+        throw std::runtime_error("Memo1 has no accessible text interface");
+    return *text;
+}
+
+// A press of Button1 against the floor: the finished text in one setPlainText. Each press
+// follows one of the same side, whose line buffers the new rows reuse; without the first,
+// untimed, the repetition's first press would follow another benchmark's side.
+void press(benchmark::State &state)
 {
     const QString text = bench::pictureText(static_cast<int>(state.range(0)));
-    form->Edit1->SetText(std::to_string(state.range(0)));
-    Pair pair(state);
+    drawOn(*form, static_cast<int>(state.range(0)));
+    bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(timed([] { bench::pressAndPaint(*form); }),
-                     timed([&text] { bench::setAndPaint(*floorEdit, text); }));
+        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+                     bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     pair.finish("floor");
 }
 
-// Row by row into the widget, as a port that maps each added line to an append would, against a
-// press of Button1.
-void naive(benchmark::State &state)
+// A press of the largest side after two of a small one, so that no buffers of a large picture
+// are left to reuse and the list keeps each row as it was made, against the floor.
+void pressAfterSmall(benchmark::State &state)
 {
-    std::vector<QString> rows;
-    TStrings lines;
-    TForm1::DrawSign(lines, static_cast<int>(state.range(0)));
-    for (const String &line : lines.Lines())
-        rows.push_back(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
-    form->Edit1->SetText(std::to_string(state.range(0)));
-    Pair pair(state);
+    const QString text = bench::pictureText(LargestSide);
+    bench::Pair pair(state);
     for (auto _ : state) {
-        pair.measure(timed([&rows] {
-                         floorEdit->clear();
-                         for (const QString &row : rows)
-                             floorEdit->appendPlainText(row);
-                         bench::waitForPaint(floorEdit->viewport());
-                     }),
-                     timed([] { bench::pressAndPaint(*form); }));
+        for (int i = 0; i < 2; ++i)
+            drawOn(*form, bench::SmallPressSide);
+        form->Edit1->SetText(std::to_string(LargestSide));
+        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+                     bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     }
-    pair.finish("draw");
-    floorEdit->clear();
+    pair.finish("floor");
 }
 
-// The rows of side 2000 into a plain line list, against writing as many bytes into a buffer
-// that is already in memory.
+// The view alone told of new lines of the largest side, until it has painted, against the floor.
+void newLines(benchmark::State &state)
+{
+    const QString text = bench::pictureText(LargestSide);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(bench::timed([] { bench::linesChangedAndPaint(*view); }),
+                     bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
+    pair.finish("floor");
+}
+
+// A repaint of Memo1 scrolled to the middle of the largest picture, against the same at the small
+// one. Each repaint follows a scroll by a row, so that it shows rows it did not show before.
+void scroll(benchmark::State &state)
+{
+    const auto scrolledToMiddle = [](TForm1 *on) -> vcl::TextGrid & {
+        vcl::TextGrid &grid = bench::memoView(*on);
+        for (QScrollBar *bar : {grid.verticalScrollBar(), grid.horizontalScrollBar()})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        if (grid.verticalScrollBar()->maximum() <= 0)
+            throw std::runtime_error("Memo1 does not scroll");
+        return grid;
+    };
+    const auto repaint = [](vcl::TextGrid &grid, int &step) {
+        return [&grid, &step] {
+            grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + step);
+            step = -step;
+            return bench::timed([&grid] { grid.viewport()->repaint(); })();
+        };
+    };
+    vcl::TextGrid &largeGrid = scrolledToMiddle(large);
+    vcl::TextGrid &smallGrid = scrolledToMiddle(small);
+    int largeStep = 1, smallStep = 1;
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(repaint(largeGrid, largeStep), repaint(smallGrid, smallStep));
+    pair.finish("small");
+}
+
+// The lines of Memo1 of the largest picture, and their length joined by "\n".
+const std::vector<String> &largeLines()
+{
+    return large->Memo1->Lines->Lines();
+}
+
+std::size_t joinedSize(const std::vector<String> &lines)
+{
+    std::size_t size = lines.size() - 1;
+    for (const String &line : lines)
+        size += line.size();
+    return size;
+}
+
+// The baseline of the copy: the lines joined into one string once.
+std::string join(const std::vector<String> &lines, std::size_t size)
+{
+    std::string joined;
+    joined.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            joined += '\n';
+        joined += lines[i];
+    }
+    return joined;
+}
+
+std::function<double()> timedJoin(const std::vector<String> &lines, std::size_t size)
+{
+    return bench::timed([&lines, size] {
+        const std::string joined = join(lines, size);
+        benchmark::DoNotOptimize(joined.data());
+        benchmark::ClobberMemory();
+    });
+}
+
+// Ctrl+A, Ctrl+C and the clipboard read back by `read`, in Memo1 of the largest picture, against
+// joining its lines into one string once.
+void copyAndRead(benchmark::State &state, qsizetype (*read)(const QClipboard &))
+{
+    QWidget *memo = &bench::memoView(*large);
+    const std::vector<String> &lines = largeLines();
+    const std::size_t size = joinedSize(lines);
+    qsizetype copied = 0;
+    bench::Pair pair(state);
+    for (auto _ : state) {
+        pair.measure(bench::timed([memo, read, &copied] {
+                         sendKey(memo, Qt::Key_A, Qt::ControlModifier);
+                         sendKey(memo, Qt::Key_C, Qt::ControlModifier);
+                         copied = read(*QGuiApplication::clipboard());
+                     }),
+                     timedJoin(lines, size));
+        // The selection's repaint, outside the timing, so that it does not land in another's.
+        QCoreApplication::processEvents();
+        if (copied != static_cast<qsizetype>(size))
+            throw std::runtime_error("the clipboard held " + std::to_string(copied) +
+                                     " characters, not " + std::to_string(size));
+    }
+    pair.finish("join");
+}
+
+// As the bytes of plain text, as another program is handed them: one byte a character, as the
+// join makes.
+void copy(benchmark::State &state)
+{
+    copyAndRead(state, [](const QClipboard &clipboard) {
+        return clipboard.mimeData()->data(QStringLiteral("text/plain")).size();
+    });
+}
+
+// As a Qt program reads it: as text, two bytes a character.
+void copyText(benchmark::State &state)
+{
+    copyAndRead(state, [](const QClipboard &clipboard) { return clipboard.text().size(); });
+}
+
+// The joined lines made into a QString, against the join: what any read as text costs beyond it.
+void widen(benchmark::State &state)
+{
+    const std::vector<String> &lines = largeLines();
+    const std::size_t size = joinedSize(lines);
+    const std::string joined = join(lines, size);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(bench::timed([&joined] {
+                         const QString text = QString::fromLatin1(joined);
+                         benchmark::DoNotOptimize(text.constData());
+                         benchmark::ClobberMemory();
+                     }),
+                     timedJoin(lines, size));
+    pair.finish("join");
+}
+
+// The rows of the largest side into a plain line list, against writing as many bytes into a
+// buffer that is already in memory.
 void rows(benchmark::State &state)
 {
     TStrings lines;
-    std::vector<char> buffer(characters(2000), '*');
-    Pair pair(state);
+    std::vector<char> buffer(bench::characters(LargestSide), '*');
+    bench::Pair pair(state);
     for (auto _ : state) {
-        pair.measure(timed([&lines] {
-                         TForm1::DrawSign(lines, 2000);
+        pair.measure(bench::timed([&lines] {
+                         TForm1::DrawSign(lines, LargestSide);
                          benchmark::DoNotOptimize(lines.Lines().data());
                          benchmark::ClobberMemory();
                      }),
-                     timed([&buffer] {
+                     bench::timed([&buffer] {
                          std::memset(buffer.data(), ' ', buffer.size());
                          benchmark::DoNotOptimize(buffer.data());
                          benchmark::ClobberMemory();
@@ -153,57 +250,104 @@ void rows(benchmark::State &state)
     pair.finish("memory");
 }
 
-// ---- In probe processes: the start-up and the memory ----------------------------------------
-
-struct ProbeResult
+// Calls too short to time one by one are timed in runs of about a millisecond: how many calls
+// of `once` make one.
+int callsPerRun(const std::function<void()> &once)
 {
-    double secondsToReady;
-    double peakBytes;
-    double residentBeforeBytes;
-};
+    return std::clamp(static_cast<int>(1e-3 / bench::timed(once)()), 1, 1000);
+}
 
-ProbeResult runProbe(const std::vector<std::string> &args)
+// `calls` calls of `call`, timed together; returns the seconds of one.
+std::function<double()> timedCalls(std::function<void()> call, int calls)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    return [call = std::move(call), calls] {
+        return bench::timed([&call, calls] {
+                   for (int i = 0; i < calls; ++i)
+                       call();
+               })() /
+            calls;
+    };
+}
 
-    std::vector<char *> argv {const_cast<char *>(PROBE_PATH)};
-    for (const std::string &arg : args)
-        argv.push_back(const_cast<char *>(arg.c_str()));
-    argv.push_back(nullptr);
+// The accessible text of Memo1 of `on`, and its character count, checked for `side`.
+QAccessibleTextInterface &checkedAccessibleText(TForm1 &on, int side)
+{
+    QAccessibleTextInterface &text = accessibleText(on);
+    const long long expected = bench::characters(side) + 3 * side - 3;
+    if (text.characterCount() != expected)
+        throw std::runtime_error("the accessible text has " +
+                                 std::to_string(text.characterCount()) + " characters, not " +
+                                 std::to_string(expected));
+    return text;
+}
 
-    pid_t pid;
-    const auto start = Clock::now();
-    const int spawned = posix_spawn(&pid, PROBE_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        throw std::runtime_error(std::string("cannot start ") + PROBE_PATH);
-    }
+// One call of Memo1's accessible text interface at the largest picture against the same call at
+// the small one. `call` is given the interface and the whole text's character count, as a screen
+// reader would have it. Both sides run the same number of calls at a time.
+void accessible(benchmark::State &state,
+                const std::function<void(QAccessibleTextInterface &, int)> &call)
+{
+    QAccessibleTextInterface &largeText = checkedAccessibleText(*large, LargestSide);
+    QAccessibleTextInterface &smallText = checkedAccessibleText(*small, bench::SmallSide);
+    const int largeCount = largeText.characterCount();
+    const int smallCount = smallText.characterCount();
+    const auto onLarge = [&] { call(largeText, largeCount); };
+    const auto onSmall = [&] { call(smallText, smallCount); };
+    const int calls = callsPerRun(onLarge);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(timedCalls(onLarge, calls), timedCalls(onSmall, calls));
+    pair.finish("small");
+}
 
-    std::string output(1, '\0');
-    const bool ready = read(pipeFds[0], output.data(), 1) == 1;
-    const auto readyAt = Clock::now();
-    char rest[64];
-    for (ssize_t n; (n = read(pipeFds[0], rest, sizeof rest)) > 0;)
-        output.append(rest, n);
-    close(pipeFds[0]);
+void characterCount(benchmark::State &state)
+{
+    accessible(state, [](QAccessibleTextInterface &text, int) {
+        benchmark::DoNotOptimize(text.characterCount());
+    });
+}
 
-    int status;
-    waitpid(pid, &status, 0);
-    long peakKiB = 0, beforeKiB = 0;
-    if (!ready || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(output.c_str(), "ready %ld %ld", &peakKiB, &beforeKiB) != 2)
-        throw std::runtime_error("the probe " + args.front() + " failed");
-    return {std::chrono::duration<double>(readyAt - start).count(), peakKiB * 1024.0,
-            beforeKiB * 1024.0};
+// 300 characters from the middle of the text.
+void range(benchmark::State &state)
+{
+    accessible(state, [](QAccessibleTextInterface &text, int count) {
+        const QString part = text.text(count / 2 - 150, count / 2 + 150);
+        benchmark::DoNotOptimize(part.constData());
+    });
+}
+
+// The line that holds the middle offset.
+void middleLine(QAccessibleTextInterface &text, int count)
+{
+    int start, end;
+    const QString line = text.textAtOffset(count / 2, QAccessible::LineBoundary, &start, &end);
+    benchmark::DoNotOptimize(line.constData());
+}
+
+void lineAtOffset(benchmark::State &state)
+{
+    accessible(state, middleLine);
+}
+
+// The same line of the largest picture, against making a QString of that row: the part of the
+// answer that grows with the row's length, which no answer can avoid.
+void lineAgainstRow(benchmark::State &state)
+{
+    QAccessibleTextInterface &text = checkedAccessibleText(*large, LargestSide);
+    const int count = text.characterCount();
+    const String &row = largeLines()[largeLines().size() / 2];
+    const auto call = [&text, count] { middleLine(text, count); };
+    const auto widenRow = [&row] {
+        QString line;
+        line.reserve(qsizetype(row.size()) + 1);
+        line.append(QLatin1StringView(row.data(), qsizetype(row.size()))).append(u'\n');
+        benchmark::DoNotOptimize(line.constData());
+    };
+    const int calls = callsPerRun(call);
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(timedCalls(call, calls), timedCalls(widenRow, calls));
+    pair.finish("row");
 }
 
 // Process start to the first paint of Form1, against a bare window of its size; a window with a
@@ -211,40 +355,36 @@ ProbeResult runProbe(const std::vector<std::string> &args)
 void startup(benchmark::State &state)
 {
     using benchmark::Counter;
-    Pair pair(state);
-    double textSum = 0;
-    try {
-        // Each probe's own time to its first paint, not to its exit.
-        const auto toFirstPaint = [](const char *mode) {
-            return [mode] { return runProbe({mode}).secondsToReady; };
-        };
-        for (auto _ : state) {
-            const double formTime = pair.measure(toFirstPaint("form"), toFirstPaint("bare"));
-            textSum += formTime / toFirstPaint("text")();
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    const auto toFirstPaint = [](const QString &mode) {
+        return [mode] { return bench::runProbe({mode}).secondsToReady; };
+    };
+    bench::Pair pair(state);
+    double formSum = 0, textSum = 0, textRatioSum = 0;
+    for (auto _ : state) {
+        const double formTime = pair.measure(toFirstPaint("form"), toFirstPaint("bare"));
+        const double textTime = toFirstPaint("text")();
+        formSum += formTime;
+        textSum += textTime;
+        textRatioSum += formTime / textTime;
     }
     pair.finish("bare");
-    state.counters["ratio_text"] = Counter(textSum, Counter::kAvgIterations);
+    state.counters["form_ms"] = Counter(formSum * 1e3, Counter::kAvgIterations);
+    state.counters["text_ms"] = Counter(textSum * 1e3, Counter::kAvgIterations);
+    state.counters["ratio_text"] = Counter(textRatioSum, Counter::kAvgIterations);
 }
 
 // Peak resident memory of a process that draws side n once, and how far it rose in the draw;
 // at the largest side also against a process that puts the floor's text into the floor widget.
 void memory(benchmark::State &state)
 {
-    const std::string side = std::to_string(state.range(0));
-    const bool withFloor = state.range(0) == ScaleSides[std::size(ScaleSides) - 1];
-    ProbeResult drawn {}, floor {};
-    try {
-        for (auto _ : state) {
-            drawn = runProbe({"draw", side});
-            state.SetIterationTime(drawn.secondsToReady);
-            if (withFloor)
-                floor = runProbe({"floor", side});
-        }
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
+    const QString side = QString::number(state.range(0));
+    const bool withFloor = state.range(0) == LargestSide;
+    bench::ProbeResult drawn {}, floor {};
+    for (auto _ : state) {
+        drawn = bench::runProbe({"draw", side});
+        state.SetIterationTime(drawn.secondsToReady);
+        if (withFloor)
+            floor = bench::runProbe({"floor", side});
     }
     state.counters["peak_MB"] = drawn.peakBytes / 1e6;
     state.counters["growth_MB"] = (drawn.peakBytes - drawn.residentBeforeBytes) / 1e6;
@@ -254,120 +394,44 @@ void memory(benchmark::State &state)
     }
 }
 
-// ---- The report ----------------------------------------------------------------------------
-
-// The console report, and the median of each benchmark's time and counters kept for the end.
-class Reporter : public benchmark::ConsoleReporter
-{
-public:
-    struct Median
-    {
-        double milliseconds = 0;
-        std::map<std::string, double> counters;
-
-        double operator[](const std::string &name) const
-        {
-            const auto found = counters.find(name);
-            return found != counters.end() ? found->second : 0;
-        }
-    };
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.aggregate_name != "median")
-                continue;
-            const std::string name = run.run_name.function_name +
-                (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            Median &median = medians[name];
-            median.milliseconds = run.GetAdjustedRealTime();
-            for (const auto &[counter, value] : run.counters)
-                median.counters[counter] = value.value;
-        }
-    }
-
-    const Median &at(const std::string &name) const
-    {
-        static const Median none;
-        const auto found = medians.find(name);
-        return found != medians.end() ? found->second : none;
-    }
-
-private:
-    std::map<std::string, Median> medians;
-};
-
-void printRatio(const std::string &what, double value, double base, const char *unit, double ratio,
-                double target)
-{
-    std::printf("  %-32s %9.2f %-2s vs %9.2f %-2s %6.2f x", what.c_str(), value, unit, base, unit,
-                ratio);
-    if (target > 0)
-        std::printf("   target <= %.2f x%s", target, ratio <= target ? "" : "   MISSED");
-    std::printf("\n");
-}
-
-void printReport(const Reporter &r)
-{
-    std::printf("\nRatios, medians of this run:\n");
-    for (int side : DrawSides) {
-        const Reporter::Median &m = r.at("draw/" + std::to_string(side));
-        printRatio("draw " + std::to_string(side) + " vs floor", m.milliseconds, m["floor_ms"],
-                   "ms", m["ratio"], 1.10);
-    }
-    for (int side : NaiveSides) {
-        const Reporter::Median &m = r.at("naive/" + std::to_string(side));
-        printRatio("row by row " + std::to_string(side) + " vs draw", m.milliseconds, m["draw_ms"],
-                   "ms", m["ratio"], 0);
-    }
-    const Reporter::Median &rowsMedian = r.at("rows");
-    printRatio("rows 2000 vs memory speed", rowsMedian.milliseconds, rowsMedian["memory_ms"], "ms",
-               rowsMedian["ratio"], 4.0);
-    const Reporter::Median &memoryMedian =
-        r.at("memory/" + std::to_string(ScaleSides[std::size(ScaleSides) - 1]));
-    printRatio("memory 2000 vs floor", memoryMedian["peak_MB"], memoryMedian["floor_MB"], "MB",
-               memoryMedian["ratio"], 1.3);
-    const Reporter::Median &startupMedian = r.at("startup");
-    printRatio("start-up vs bare window", startupMedian.milliseconds, startupMedian["bare_ms"],
-               "ms", startupMedian["ratio"], 1.2);
-    printRatio("start-up vs window with a label", startupMedian.milliseconds,
-               startupMedian.milliseconds / startupMedian["ratio_text"], "ms",
-               startupMedian["ratio_text"], 0);
-
-    std::printf("\nScale: the draw's time, and how far the peak memory rises in it, per "
-                "character:\n");
-    std::printf("  %6s %12s %10s %9s %11s %9s\n", "side", "characters", "draw ms", "ns/char",
-                "memory MB", "B/char");
-    for (int side : ScaleSides) {
-        const double chars = static_cast<double>(characters(side));
-        const double ms = r.at("draw/" + std::to_string(side)).milliseconds;
-        const double mb = r.at("memory/" + std::to_string(side))["growth_MB"];
-        std::printf("  %6d %12.0f %10.2f %9.2f %11.1f %9.2f\n", side, chars, ms, ms * 1e6 / chars,
-                    mb, mb * 1e6 / chars);
-    }
-}
+using Benchmark = void (*)(benchmark::State &);
 
 void registerBenchmarks()
 {
-    const auto common = [](benchmark::internal::Benchmark *b) {
-        return b->UseManualTime()
+    // A benchmark that throws is reported as failed, with the reason, and the others run on.
+    const auto common = [](const char *name, Benchmark function) {
+        const auto guarded = [function](benchmark::State &state) {
+            try {
+                function(state);
+            } catch (const std::exception &e) {
+                state.SkipWithError(e.what());
+            }
+        };
+        return benchmark::RegisterBenchmark(name, guarded)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(Repetitions)
+            ->Repetitions(bench::Repetitions)
             ->ReportAggregatesOnly(true);
     };
-    for (int side : DrawSides)
-        common(benchmark::RegisterBenchmark("draw", draw))->Arg(side)->MinTime(0.2);
-    // Slow at the larger sides, and only there to compare: the fewest runs for a median.
-    for (int side : NaiveSides)
-        common(benchmark::RegisterBenchmark("naive", naive))
-            ->Arg(side)
-            ->Iterations(1)
-            ->Repetitions(5);
-    common(benchmark::RegisterBenchmark("rows", rows))->MinTime(0.2);
-    common(benchmark::RegisterBenchmark("startup", startup))->Iterations(2);
-    for (int side : ScaleSides)
-        common(benchmark::RegisterBenchmark("memory", memory))->Arg(side)->Iterations(1);
+    // Where the program's side is far faster than its baseline, a minimum time would run the
+    // baseline for minutes: those run a fixed number of times.
+    for (const bench::DrawRun &run : bench::DrawRuns)
+        common("draw", press)->Arg(run.side)->Iterations(run.iterations);
+    common("drawAfterSmall", pressAfterSmall)->Iterations(bench::LargestDrawIterations);
+    common("view", newLines)->Iterations(4);
+    common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+    common("copy", copy)->MinTime(0.2);
+    common("copyText", copyText)->MinTime(0.2);
+    common("widen", widen)->MinTime(0.2);
+    common("rows", rows)->MinTime(0.2);
+    const std::pair<const char *, Benchmark> accessibleCalls[] = {
+        {"characterCount", characterCount}, {"range", range}, {"lineAtOffset", lineAtOffset}};
+    for (const auto &[name, function] : accessibleCalls)
+        common(name, function)->Unit(benchmark::kMicrosecond)->Iterations(50);
+    common("lineAgainstRow", lineAgainstRow)->Unit(benchmark::kMicrosecond)->Iterations(50);
+    common("startup", startup)->Iterations(2);
+    for (int side : bench::ScaleSides)
+        common("memory", memory)->Arg(side)->Iterations(1);
 }
 
 } // namespace
@@ -387,15 +451,33 @@ int main(int argc, char *argv[])
 
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
+    Application->CreateForm(large);
+    Application->CreateForm(small);
     form = Form1;
-    form->Show();
-    bench::waitForPaint(form->Handle());
+    for (TForm1 *on : {form, large, small}) {
+        on->Show();
+        bench::waitForPaint(on->Handle());
+    }
+    try {
+        drawOn(*large, LargestSide);
+        drawOn(*small, bench::SmallSide);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     floorEdit = bench::makeFloorEdit();
+    view = bench::makeView();
+    TForm1::DrawSign(viewLines, LargestSide);
+    view->setLines(&viewLines.Lines());
 
     registerBenchmarks();
-    Reporter reporter;
+    bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printReport(reporter);
+    bench::printSummary(reporter);
+    std::fflush(stdout);
+    // What the copy benchmark left on the clipboard need not be kept past the run.
+    QGuiApplication::clipboard()->clear();
+    delete view;
     delete floorEdit;
     benchmark::Shutdown();
     return 0;

@@ -12,6 +12,7 @@
 
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
+#include "measure/process_status.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,27 +21,15 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// A "VmRSS"-style field of /proc/self/status, in KiB. The kernel's own count for the process:
-// wait4's figure would also hold what the parent had resident when it spawned us.
-long statusKiB(const std::string &field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field + ":"))
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
 
 long residentBefore = 0;
 
 void signalReady()
 {
-    std::printf("ready %ld %ld\n", statusKiB("VmHWM"), residentBefore);
+    std::printf("ready %ld %ld\n", measure::peakResidentKiB(), residentBefore);
     std::fflush(stdout);
 }
 
@@ -78,7 +67,7 @@ int main(int argc, char *argv[])
         }
         Form1->Show();
         bench::waitForPaint(Form1->Handle());
-        residentBefore = statusKiB("VmRSS");
+        residentBefore = measure::residentKiB();
         Form1->Edit1->SetText(std::to_string(side));
         bench::pressAndPaint(*Form1);
         signalReady();
@@ -98,7 +87,7 @@ int main(int argc, char *argv[])
     }
     if (mode == "floor") {
         QPlainTextEdit *edit = bench::makeFloorEdit();
-        residentBefore = statusKiB("VmRSS");
+        residentBefore = measure::residentKiB();
         bench::setAndPaint(*edit, bench::pictureText(side));
         signalReady();
         delete edit;

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <stdexcept>
+
 namespace {
 
 class PaintFilter : public QObject
@@ -31,7 +33,18 @@ private:
     const std::function<bool()> &ready;
 };
 
+void showAsMemo1(QWidget *widget)
+{
+    widget->resize(Form1Description.Form1.ClientWidth, Form1Description.Memo1.Bounds.Height);
+    widget->show();
+}
+
 } // namespace
+
+long long bench::characters(int side)
+{
+    return static_cast<long long>(3 * side - 2) * (3 * side - 2);
+}
 
 QString bench::pictureText(int side)
 {
@@ -48,9 +61,8 @@ QString bench::pictureText(int side)
 
 QPlainTextEdit *bench::makeFloorEdit()
 {
-    const TMemoDescription &memo = Form1Description.Memo1;
     auto *edit = new QPlainTextEdit;
-    edit->setFont(vcl::toQFont(memo.Font));
+    edit->setFont(vcl::toQFont(Form1Description.Memo1.Font));
     QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     edit->document()->setDefaultTextOption(option);
@@ -58,10 +70,28 @@ QPlainTextEdit *bench::makeFloorEdit()
     edit->setReadOnly(true);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->resize(Form1Description.Form1.ClientWidth, memo.Bounds.Height);
-    edit->show();
+    showAsMemo1(edit);
     waitForPaint(edit->viewport());
     return edit;
+}
+
+vcl::TextGrid *bench::makeView()
+{
+    const TMemoDescription &memo = Form1Description.Memo1;
+    auto *view = new vcl::TextGrid;
+    view->setFont(vcl::toQFont(memo.Font));
+    view->setCentred(memo.Alignment == taCenter);
+    showAsMemo1(view);
+    waitForPaint(view->viewport());
+    return view;
+}
+
+vcl::TextGrid &bench::memoView(TForm1 &form)
+{
+    auto *view = qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
+    if (!view)
+        throw std::logic_error("Memo1 is not shown by a vcl::TextGrid");
+    return *view;
 }
 
 void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
@@ -77,12 +107,12 @@ void bench::waitForPaint(QWidget *widget, const std::function<bool()> &ready)
 
 void bench::pressAndPaint(TForm1 &form)
 {
-    auto *grid = qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
+    vcl::TextGrid &view = memoView(form);
     bool reset = false;
     const QMetaObject::Connection connection =
-        QObject::connect(grid, &vcl::TextGrid::linesReset, [&reset] { reset = true; });
+        QObject::connect(&view, &vcl::TextGrid::linesReset, [&reset] { reset = true; });
     form.Button1->Click();
-    waitForPaint(grid->viewport(), [&reset] { return reset; });
+    waitForPaint(view.viewport(), [&reset] { return reset; });
     QObject::disconnect(connection);
 }
 
@@ -90,4 +120,10 @@ void bench::setAndPaint(QPlainTextEdit &edit, const QString &text)
 {
     edit.setPlainText(text);
     waitForPaint(edit.viewport());
+}
+
+void bench::linesChangedAndPaint(vcl::TextGrid &view)
+{
+    view.linesChanged();
+    waitForPaint(view.viewport());
 }

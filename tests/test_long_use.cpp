@@ -2,26 +2,13 @@
 // between them leave the resident memory where the first rounds put it.
 
 #include "main_form/main_form.h"
+#include "measure/process_status.h"
 #include "tests/message_recorder.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
-#include <fstream>
 #include <string>
-
-namespace {
-
-long residentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:"))
-            return std::stol(line.substr(6));
-    return -1;
-}
-
-} // namespace
 
 class TestLongUse : public QObject
 {
@@ -59,10 +46,10 @@ void TestLongUse::memoryStaysFlat()
     };
 
     round();
-    const long afterFirst = residentKiB();
+    const long afterFirst = measure::residentKiB();
     for (int i = 0; i < 4; ++i)
         round();
-    const long afterLast = residentKiB();
+    const long afterLast = measure::residentKiB();
     qInfo("resident memory: %ld KiB after the first round, %ld KiB after five", afterFirst,
           afterLast);
 

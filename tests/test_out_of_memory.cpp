@@ -6,6 +6,7 @@
 #include "tests/press_fixture.h"
 #include "vcl/text_grid.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <malloc.h>
@@ -177,7 +178,7 @@ private slots:
     void drawFailingAtAnAllocation();
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
-    void boxShowsTheLinesWithLittleMemoryLeft();
+    void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
 
 private:
     // A press through the button, as the user makes it, and what the box shows afterwards.
@@ -219,8 +220,8 @@ void TestOutOfMemory::click(const String &text, long long failing, bool persiste
 QString TestOutOfMemory::shown() const
 {
     QCoreApplication::processEvents();
-    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
-    return QString::fromStdString(grid->text(0, grid->characterCount()));
+    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    return QString::fromStdString(box->text(0, box->characterCount()));
 }
 
 namespace {
@@ -312,24 +313,31 @@ void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
     QCOMPARE(f->picture(), pictureOfSide(4));
 }
 
-// The box holds no copy of the lines: a picture whose lines fit is shown with little memory
-// left, and there is nothing to tell the user.
-void TestOutOfMemory::boxShowsTheLinesWithLittleMemoryLeft()
+// The box reads the lines where they are: the 36 million characters of side 2000 are shown
+// with next to no memory left, and nothing is said.
+void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
 {
     click("7");
     QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
     click("2000");
+    QCOMPARE(f->messages, QStringList());
+    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    const QSignalSpy resets(box, &vcl::TextGrid::linesReset);
     {
-        // Less than the text would take once, let alone the two bytes a character of a copy.
         const AddressSpaceLimit limit(16 << 20);
         QCoreApplication::processEvents();
     }
+    QCOMPARE(resets.count(), 1);
     QCOMPARE(f->messages, QStringList());
-    const auto *grid = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
-    QCOMPARE(grid->lines().size(), 5998u);
-    QCOMPARE(grid->characterCount(), qsizetype(5998) * 5998 + 5997);
-    const qsizetype middle = grid->offsetOf({2999, 0});
-    QCOMPARE(QString::fromStdString(grid->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
+    QCOMPARE(box->lines().size(), 5998u);
+    QCOMPARE(box->characterCount(), qsizetype(5998) * 5998 + 5997);
+    const qsizetype middle = box->offsetOf({2999, 0});
+    QCOMPARE(QString::fromStdString(box->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
+    QCOMPARE(shown(), pictureOfSide(2000).join(u'\n'));
+
+    click("5");
+    QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+    QCOMPARE(f->messages, QStringList());
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -79,6 +79,7 @@ void TStrings::BeginReplace(TStrings &apart)
 
 void TStrings::Replace(TStrings &apart)
 {
+    // A widget showing these lines takes what it still needs of them before they go.
     Changing();
     lines.swap(apart.lines);
     try {

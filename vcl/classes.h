@@ -55,7 +55,8 @@ public:
     // For lines built apart and put in place whole, so that the list is never seen half done.
     // BeginReplace hands `apart` the buffers of the lines this list last let go of, for the lines
     // added to it to reuse. Replace puts apart's lines in place of these in one step, keeping
-    // these as the buffers for next time; if Changed() throws, both lists stay as they were.
+    // these as the buffers for next time; if Changing() or Changed() throws, both lists stay as
+    // they were.
     void BeginReplace(TStrings &apart);
     void Replace(TStrings &apart);
 

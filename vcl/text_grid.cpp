@@ -22,6 +22,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -62,6 +64,22 @@ const QString PlainText = QStringLiteral("text/plain");
 bool isSpace(char c)
 {
     return QChar::isSpace(uchar(c));
+}
+
+// Whether no byte has its high bit set. A word at a time: a copy of the whole picture is checked.
+bool isAscii(std::string_view s)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + sizeof seen <= s.size(); i += sizeof seen) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < s.size(); ++i)
+        seen |= uchar(s[i]);
+    return (seen & HighBits) == 0;
 }
 
 // The characters a word ends at, as Qt's text engine has them.
@@ -163,17 +181,14 @@ public:
     void keep()
     {
         if (!kept && grid)
-            kept = QByteArray::fromStdString(grid->text(start, end));
+            kept = latin1();
     }
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
 
 private:
-    QByteArray latin1() const
-    {
-        return kept ? *kept : QByteArray::fromStdString(grid->text(start, end));
-    }
+    QByteArray latin1() const;
 
     QPointer<TextGrid> grid;
     qsizetype start, end;
@@ -305,7 +320,8 @@ QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) con
         return {};
     if (type.id() == QMetaType::QByteArray) {
         const QByteArray bytes = latin1();
-        if (std::ranges::all_of(bytes, [](char c) { return uchar(c) < 0x80; }))
+        // Plain text is read as UTF-8, which the ASCII of the picture already is.
+        if (isAscii(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
             return bytes;
         return QString::fromLatin1(bytes).toUtf8();
     }
@@ -318,6 +334,20 @@ QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) con
         text.append(QLatin1String(piece.data(), qsizetype(piece.size())));
     });
     return text;
+}
+
+// Straight into the bytes a paste reads, in one pass.
+QByteArray GridMimeData::latin1() const
+{
+    if (kept)
+        return *kept;
+    QByteArray bytes(end - start, Qt::Uninitialized);
+    char *out = bytes.data();
+    grid->d->forEachPiece(start, end,
+                          [&out](std::string_view piece) { out += piece.copy(out, piece.size()); });
+    // Offsets past the end of the text give less than they span.
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 GridPosition TextGrid::Private::clamped(GridPosition p) const

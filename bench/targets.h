@@ -1,0 +1,47 @@
+#pragma once
+
+// The sides each benchmark runs at, and the ratio to its baseline each figure must keep.
+
+#include "main_form/main_form.h"
+
+namespace bench {
+
+inline constexpr int Repetitions = 9;
+
+// The press against the floor, at each side as many times as make about half a second of the
+// floor's time in each repetition.
+struct DrawRun
+{
+    int side;
+    int iterations;
+};
+inline constexpr int LargestDrawIterations = 4;
+inline constexpr DrawRun DrawRuns[] = {
+    {100, 100}, {250, 40}, {500, 20}, {1000, 8}, {LargestSide, LargestDrawIterations}};
+// The side pressed before a press of the largest that finds no large buffers to reuse.
+inline constexpr int SmallPressSide = 100;
+// The sides of the growth table.
+inline constexpr int ScaleSides[] = {250, 500, 1000, LargestSide};
+// The picture that a figure which must not grow with the size is compared against.
+inline constexpr int SmallSide = 10;
+
+// The press until Memo1 has painted, at the largest side, against the floor: the finished text
+// set into a QPlainTextEdit and painted.
+inline constexpr double DrawTarget = 0.05;
+// New lines into the view alone and its first paint, against the same floor.
+inline constexpr double ViewTarget = 0.01;
+// A repaint of Memo1 scrolled to the middle of the largest picture, against the small one.
+inline constexpr double ScrollTarget = 1.2;
+// Ctrl+A, Ctrl+C and the clipboard's plain text read back as bytes, against joining the lines
+// into one string once.
+inline constexpr double CopyTarget = 1.5;
+// The rows of the largest side, against writing as many bytes into memory.
+inline constexpr double RowsTarget = 4.0;
+// Peak memory of a process that draws the largest side once, against the floor's process.
+inline constexpr double MemoryTarget = 0.45;
+// Each call of the accessible text interface at the largest side, against the small one.
+inline constexpr double AccessibleTarget = 1.2;
+// Process start to the first paint of Form1, against a bare window.
+inline constexpr double StartupTarget = 1.2;
+
+} // namespace bench
