@@ -27,3 +27,8 @@ long measure::peakResidentKiB()
 {
     return statusKiB("VmHWM");
 }
+
+long measure::mappedKiB()
+{
+    return statusKiB("VmSize");
+}

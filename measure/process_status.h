@@ -9,5 +9,7 @@ namespace measure {
 long residentKiB();
 // The highest resident memory so far (VmHWM), in KiB.
 long peakResidentKiB();
+// The address space mapped now (VmSize), in KiB.
+long mappedKiB();
 
 } // namespace measure

@@ -3,6 +3,7 @@
 // loop, and a later press draws. The allocations are made to fail by this program's own
 // operator new, and the box's update by an address-space limit.
 
+#include "measure/process_status.h"
 #include "tests/press_fixture.h"
 #include "vcl/text_grid.h"
 
@@ -17,7 +18,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
@@ -67,15 +67,6 @@ public:
     long long allocations() const { return plan.allocations; }
 };
 
-long statusKiB(const std::string &field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field + ":"))
-            return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
 // While it lives, the process may map only `marginBytes` more than it has mapped now.
 class AddressSpaceLimit
 {
@@ -84,7 +75,7 @@ public:
     {
         getrlimit(RLIMIT_AS, &previous);
         rlimit limit = previous;
-        limit.rlim_cur = static_cast<rlim_t>(statusKiB("VmSize")) * 1024 + marginBytes;
+        limit.rlim_cur = static_cast<rlim_t>(measure::mappedKiB()) * 1024 + marginBytes;
         setrlimit(RLIMIT_AS, &limit);
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous); }
