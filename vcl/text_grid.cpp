@@ -104,23 +104,6 @@ int previousWordStart(std::string_view s, int pos)
     return pos;
 }
 
-// ... on past a word and the spaces after it ...
-int nextWordStart(std::string_view s, int pos)
-{
-    const int length = int(s.size());
-    if (pos < length && isSeparator(s[pos])) {
-        ++pos;
-        while (pos < length && isSeparator(s[pos]))
-            ++pos;
-    } else {
-        while (pos < length && !isSpace(s[pos]) && !isSeparator(s[pos]))
-            ++pos;
-    }
-    while (pos < length && isSpace(s[pos]))
-        ++pos;
-    return pos;
-}
-
 // ... the start of the word a position is in or just after ...
 int startOfWord(std::string_view s, int pos)
 {
@@ -132,7 +115,7 @@ int startOfWord(std::string_view s, int pos)
     return previousWordStart(s, pos < length ? pos + 1 : pos);
 }
 
-// ... and its end.
+// ... and its end ...
 int endOfWord(std::string_view s, int pos)
 {
     const int length = int(s.size());
@@ -146,6 +129,15 @@ int endOfWord(std::string_view s, int pos)
         while (pos < length && !isSpace(s[pos]) && !isSeparator(s[pos]))
             ++pos;
     }
+    return pos;
+}
+
+// ... on past a word and the spaces after it.
+int nextWordStart(std::string_view s, int pos)
+{
+    pos = endOfWord(s, pos);
+    while (pos < int(s.size()) && isSpace(s[pos]))
+        ++pos;
     return pos;
 }
 
