@@ -51,7 +51,7 @@ public:
 
 // The most characters a TEdit holds; a longer paste is cut there. The line is laid out and
 // painted whole on every repaint, so a full box must still repaint within a frame: at this
-// length it takes about 5 ms here (bench/edit_paint.cpp), and 16 ms is a frame.
+// length it takes 6 to 11 ms here (bench/edit_paint.cpp), and 16 ms is a frame.
 inline constexpr int EditMaxLength = 32767;
 
 // A single-line text box of at most EditMaxLength characters.
