@@ -4,14 +4,17 @@
 // offscreen unless set.
 //
 //   stop-sign-edit-paint        two tables: one row per length and kind of text, then the
-//                               picture of side 2000 pasted into boxes of growing limits
+//                               picture of side 2000 pasted into boxes of growing limits; and
+//                               Ctrl+V of Memo1's copy of side 2000 as a ratio
 
 #include "bench/scene.h"
 
 #include "main_form/main_form.h"
+#include "vcl/text_grid.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -30,6 +33,7 @@ constexpr int Repaints = 15;
 constexpr qsizetype Lengths[] = {1024, 4096, 16384, 32767, 65536, 262144, 1048576};
 // Beyond it a paste that is cut takes seconds.
 constexpr qsizetype LongestCut = 65536;
+constexpr int Repetitions = 9;
 
 double millisecondsOf(const std::function<void()> &work)
 {
@@ -66,6 +70,62 @@ Figures measure(QLineEdit &edit, const QString &text)
     figures.medianRepaint = times[times.size() / 2];
     figures.worstRepaint = times.back();
     return figures;
+}
+
+// Ctrl+V into an emptied box, through its key handling as a user's key goes, until it has painted.
+double pasteByKey(QLineEdit &edit)
+{
+    edit.clear();
+    return millisecondsOf([&edit] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(&edit, &press);
+        QApplication::sendEvent(&edit, &release);
+        edit.repaint();
+    });
+}
+
+double median(std::vector<double> times)
+{
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+// The picture of side 2000 copied from Memo1 and pasted into Edit1 at its own limit, against the
+// same characters the box keeps put on the clipboard as they are: the paste reads only the room
+// the box has. The same copy read whole first, as a plain line edit's paste reads it, for scale.
+void pasteFromMemo(TForm1 &form, QLineEdit &edit)
+{
+    form.Edit1->SetText("2000");
+    form.Button1Click(form.Button1);
+    auto &grid = bench::memoView(form);
+    bench::waitForPaint(&grid, [&grid] { return grid.characterCount() > 1; });
+    const QString kept = bench::pictureText(2000).left(EditMaxLength);
+    std::vector<double> fromMemo, asKept, readWhole;
+    bool keptRight = true;
+    for (int i = 0; i < Repetitions; ++i) {
+        QApplication::clipboard()->setText(kept);
+        asKept.push_back(pasteByKey(edit));
+        grid.selectAll();
+        grid.copy();
+        fromMemo.push_back(pasteByKey(edit));
+        keptRight = keptRight && edit.text() == kept;
+        edit.clear();
+        readWhole.push_back(millisecondsOf([&edit] {
+            edit.paste();
+            edit.repaint();
+        }));
+    }
+    if (!keptRight)
+        std::printf("Edit1 did not come to hold the picture's first %d characters\n",
+                    EditMaxLength);
+    const double baseline = median(asKept);
+    std::printf("\nCtrl+V of Memo1's copy of side 2000 into Edit1: %.2f x the same %d characters "
+                "pasted as they are (%.1f ms against %.1f ms, medians of %d)\n",
+                median(fromMemo) / baseline, EditMaxLength, median(fromMemo), baseline,
+                Repetitions);
+    std::printf("the copy read whole first, as a plain line edit's paste reads it: %.2f x\n",
+                median(readWhole) / baseline);
 }
 
 } // namespace
@@ -113,5 +173,8 @@ int main(int argc, char *argv[])
         std::printf("%-8s %9lld %10.2f %12.2f %12.2f\n", "cut", static_cast<long long>(length),
                     f.paste, f.medianRepaint, f.worstRepaint);
     }
+
+    edit->setMaxLength(EditMaxLength);
+    pasteFromMemo(*Form1, *edit);
     return 0;
 }

@@ -55,10 +55,10 @@ start_time=$(ms)
 xdotool key --delay 0 ctrl+v ctrl+a
 pasted=$(wait_for_primary "$work/cut" "$start_time")
 echo "typing a digit was answered in $idle ms, the paste in $pasted ms, with the same tools"
-# The paste itself takes 60-100 ms here; the bound leaves room for a loaded machine, and a
-# box without a limit took seconds to minutes.
-(( pasted - idle < 250 )) || fail "the window took $((pasted - idle)) ms longer to answer the paste"
-echo "PASS: the window answers the paste within 250 ms of answering a digit"
+# The paste is answered 30-40 ms after the digit is here. Reading all of the copy before cutting
+# it took 115-160 ms more, and a box without a limit took seconds to minutes.
+(( pasted - idle < 100 )) || fail "the window took $((pasted - idle)) ms longer to answer the paste"
+echo "PASS: the window answers the paste within 100 ms of answering a digit"
 
 # The caret blinks in the full text box meanwhile.
 sleep 1

@@ -4,9 +4,12 @@
 #include "vcl/text_grid.h"
 #include "vcl/text_grid_accessible.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
@@ -31,8 +34,71 @@ void TLabel::SetFocusControl(TControl *control)
     widgetAs<QLabel>()->setBuddy(control->Handle());
 }
 
+namespace {
+
+// Every way of pasting reads the program's own copies only as far as the box has room: a paste
+// of the largest picture then costs what the box keeps, not the millions of characters copied.
+// Qt's own paste does the rest, undo step and cut at the limit included.
+class EditWidget : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        vcl::ClipboardTextLimit limit(room());
+        QLineEdit::keyPressEvent(event);
+    }
+
+    // A middle click pastes the primary selection.
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        vcl::ClipboardTextLimit limit(room());
+        QLineEdit::mouseReleaseEvent(event);
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        vcl::ClipboardTextLimit limit(room());
+        QLineEdit::dropEvent(event);
+    }
+
+    // Qt's own menu, whose Paste runs after this returns: it is given a limit of its own.
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        QMenu *menu = nullptr;
+        {
+            vcl::ClipboardTextLimit limit(room());
+            menu = createStandardContextMenu();
+        }
+        // However Qt connected its Paste, by name or by function.
+        for (QAction *action : menu->actions()) {
+            if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
+                disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
+                connect(action, &QAction::triggered, this, [this] {
+                    vcl::ClipboardTextLimit limit(room());
+                    paste();
+                });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    // What a paste can keep, the selection it replaces included. At least one character, so
+    // that Qt still sees that the clipboard holds text when the box is full.
+    qsizetype room() const
+    {
+        const qsizetype selected = hasSelectedText() ? selectionLength() : 0;
+        return std::max<qsizetype>(1, maxLength() - text().size() + selected);
+    }
+};
+
+} // namespace
+
 TEdit::TEdit(TControl *Parent, const TEditDescription &description)
-    : TControl(Parent, Parent, new QLineEdit(vcl::toQString(description.Text)))
+    : TControl(Parent, Parent, new EditWidget(vcl::toQString(description.Text)))
 {
     widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
     SetBounds(description.Bounds);

@@ -54,7 +54,8 @@ public:
 // length it takes 6 to 11 ms here (bench/edit_paint.cpp), and 16 ms is a frame.
 inline constexpr int EditMaxLength = 32767;
 
-// A single-line text box of at most EditMaxLength characters.
+// A single-line text box of at most EditMaxLength characters. A paste of a memo's copy reads only
+// as much of it as fits.
 class TEdit : public TControl
 {
 public:

@@ -38,6 +38,9 @@ constexpr int HorizontalStep = 20;
 
 const std::vector<String> noLines;
 
+// Clipboard reads happen on the GUI thread only.
+std::optional<qsizetype> clipboardTextLimit;
+
 // Lengths in 64ths of a pixel, as Qt's text layout counts them: glyphs, selections and the caret
 // placed in these units land on the very pixels a text layout gives them.
 using Fixed = qint64;
@@ -317,12 +320,14 @@ QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) con
             return bytes;
         return QString::fromLatin1(bytes).toUtf8();
     }
+    const qsizetype whole = end - start;
+    const qsizetype length = std::min(whole, ClipboardTextLimit::current().value_or(whole));
     if (kept)
-        return QString::fromLatin1(*kept);
+        return QString::fromLatin1(kept->constData(), std::min(kept->size(), length));
     // Straight into the string a paste reads: the text is made once, in its final form.
     QString text;
-    text.reserve(end - start);
-    grid->d->forEachPiece(start, end, [&](std::string_view piece) {
+    text.reserve(length);
+    grid->d->forEachPiece(start, start + length, [&](std::string_view piece) {
         text.append(QLatin1String(piece.data(), qsizetype(piece.size())));
     });
     return text;
@@ -340,6 +345,21 @@ QByteArray GridMimeData::latin1() const
     // Offsets past the end of the text give less than they span.
     bytes.truncate(out - bytes.constData());
     return bytes;
+}
+
+ClipboardTextLimit::ClipboardTextLimit(qsizetype characters) : outer(clipboardTextLimit)
+{
+    clipboardTextLimit = std::max<qsizetype>(characters, 0);
+}
+
+ClipboardTextLimit::~ClipboardTextLimit()
+{
+    clipboardTextLimit = outer;
+}
+
+std::optional<qsizetype> ClipboardTextLimit::current()
+{
+    return clipboardTextLimit;
 }
 
 GridPosition TextGrid::Private::clamped(GridPosition p) const

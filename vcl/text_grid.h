@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,24 @@ struct GridPosition
     int column = 0;
 
     friend auto operator<=>(const GridPosition &, const GridPosition &) = default;
+};
+
+// While one lives, text read from a grid's copy on the clipboard stops after `characters`: a
+// paste into a box with that much room need not make all of a copy of millions of characters
+// only to keep a few. Reads as bytes, which other programs ask for, stay whole.
+class ClipboardTextLimit
+{
+public:
+    explicit ClipboardTextLimit(qsizetype characters);
+    ~ClipboardTextLimit();
+    ClipboardTextLimit(const ClipboardTextLimit &) = delete;
+    ClipboardTextLimit &operator=(const ClipboardTextLimit &) = delete;
+
+    // The innermost limit alive, if any.
+    static std::optional<qsizetype> current();
+
+private:
+    std::optional<qsizetype> outer;
 };
 
 class TextGrid : public QAbstractScrollArea
