@@ -48,6 +48,11 @@ printf 20009 >"$work/typed"
 start_time=$(ms)
 xdotool key --delay 0 End 9 ctrl+a
 idle=$(wait_for_primary "$work/typed" "$start_time")
+# What the caret's blinking costs in a box of five digits, for scale.
+sleep 1
+before=$(cpu_ms)
+sleep 1
+quiet=$(($(cpu_ms) - before))
 
 # The text box holds what its limit lets in: the picture's first 32767 characters.
 head -c 32767 "$work/picture" >"$work/cut"
@@ -65,7 +70,7 @@ sleep 1
 before=$(cpu_ms)
 sleep 1
 used=$(($(cpu_ms) - before))
-echo "processor time in the second after that: $used ms"
+echo "processor time in the second after that: $used ms; with five digits in the box: $quiet ms"
 ((used < 50)) || fail "the window used $used ms of processor time in a second after the paste"
 echo "PASS: a second after the paste the window is quiet"
 
