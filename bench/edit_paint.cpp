@@ -42,6 +42,12 @@ double millisecondsOf(const std::function<void()> &work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> times)
+{
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
 struct Figures
 {
     double paste;
@@ -66,9 +72,8 @@ Figures measure(QLineEdit &edit, const QString &text)
         for (int i = 0; i < Repaints; ++i)
             times.push_back(millisecondsOf([&edit] { edit.repaint(); }));
     }
-    std::ranges::sort(times);
-    figures.medianRepaint = times[times.size() / 2];
-    figures.worstRepaint = times.back();
+    figures.medianRepaint = median(times);
+    figures.worstRepaint = std::ranges::max(times);
     return figures;
 }
 
@@ -85,22 +90,16 @@ double pasteByKey(QLineEdit &edit)
     });
 }
 
-double median(std::vector<double> times)
-{
-    std::ranges::sort(times);
-    return times[times.size() / 2];
-}
-
 // The picture of side 2000 copied from Memo1 and pasted into Edit1 at its own limit, against the
 // same characters the box keeps put on the clipboard as they are: the paste reads only the room
 // the box has. The same copy read whole first, as a plain line edit's paste reads it, for scale.
-void pasteFromMemo(TForm1 &form, QLineEdit &edit)
+void pasteFromMemo(TForm1 &form, QLineEdit &edit, const QString &picture)
 {
     form.Edit1->SetText("2000");
     form.Button1Click(form.Button1);
     auto &grid = bench::memoView(form);
     bench::waitForPaint(&grid, [&grid] { return grid.characterCount() > 1; });
-    const QString kept = bench::pictureText(2000).left(EditMaxLength);
+    const QString kept = picture.left(EditMaxLength);
     std::vector<double> fromMemo, asKept, readWhole;
     bool keptRight = true;
     for (int i = 0; i < Repetitions; ++i) {
@@ -120,10 +119,10 @@ void pasteFromMemo(TForm1 &form, QLineEdit &edit)
         std::printf("Edit1 did not come to hold the picture's first %d characters\n",
                     EditMaxLength);
     const double baseline = median(asKept);
+    const double pasted = median(fromMemo);
     std::printf("\nCtrl+V of Memo1's copy of side 2000 into Edit1: %.2f x the same %d characters "
                 "pasted as they are (%.1f ms against %.1f ms, medians of %d)\n",
-                median(fromMemo) / baseline, EditMaxLength, median(fromMemo), baseline,
-                Repetitions);
+                pasted / baseline, EditMaxLength, pasted, baseline, Repetitions);
     std::printf("the copy read whole first, as a plain line edit's paste reads it: %.2f x\n",
                 median(readWhole) / baseline);
 }
@@ -175,6 +174,6 @@ int main(int argc, char *argv[])
     }
 
     edit->setMaxLength(EditMaxLength);
-    pasteFromMemo(*Form1, *edit);
+    pasteFromMemo(*Form1, *edit, picture);
     return 0;
 }

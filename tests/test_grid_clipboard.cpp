@@ -40,6 +40,21 @@ private:
 
 enum class Paste { CtrlV, ShiftInsert, Menu, MiddleClick, Drop };
 
+// Copies from anchor to caret in a grid that shows lines; then, if replaced, replaces the lines
+// while the copy is on the clipboard, as the next draw does.
+void copyFrom(TextGrid &grid, Lines &lines, GridPosition anchor, GridPosition caret, bool replaced)
+{
+    grid.setLines(&lines);
+    grid.linesChanged();
+    grid.setSelection(anchor, caret);
+    grid.copy();
+    if (replaced) {
+        grid.linesChanging();
+        lines.assign(3, "replaced");
+        grid.linesChanged();
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(GridPosition)
@@ -109,15 +124,7 @@ void TestGridClipboard::pasteReads()
     QFETCH(QString, text);
 
     TextGrid grid;
-    grid.setLines(&lines);
-    grid.linesChanged();
-    grid.setSelection(anchor, caret);
-    grid.copy();
-    if (replaced) {
-        grid.linesChanging();
-        lines.assign(3, "replaced");
-        grid.linesChanged();
-    }
+    copyFrom(grid, lines, anchor, caret, replaced);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
     QCOMPARE(data->data(QStringLiteral("text/plain")), bytes);
@@ -179,15 +186,7 @@ void TestGridClipboard::limitedReads()
 
     Lines lines {"  *  ", " *** ", "STOP!"};
     TextGrid grid;
-    grid.setLines(&lines);
-    grid.linesChanged();
-    grid.selectAll();
-    grid.copy();
-    if (replaced) {
-        grid.linesChanging();
-        lines.assign(3, "replaced");
-        grid.linesChanged();
-    }
+    copyFrom(grid, lines, {0, 0}, {2, 5}, replaced);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data);
     {
