@@ -9,7 +9,7 @@
 #include "bench/targets.h"
 
 #include "main_form/main_form.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

@@ -10,7 +10,7 @@
 #include "bench/scene.h"
 
 #include "main_form/main_form.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,11 @@
 #include "accessibility_recorder.h"
 #include "main_form/main_form.h"
 #include "tests/press_fixture.h"
-#include "vcl/application_title.h"
+#include "vcl/qt/application_title.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
-#include "vcl/text_grid.h"
-#include "vcl/text_grid_accessible.h"
+#include "vcl/grid/text_grid.h"
+#include "vcl/grid/accessible.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "main_form/main_form.h"
 #include "vcl/dialogs.h"
-#include "vcl/placement.h"
+#include "vcl/qt/placement.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // of the program's, never as the exception's own text.
 
 #include "tests/press_fixture.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

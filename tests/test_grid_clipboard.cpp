@@ -1,5 +1,5 @@
 #include "tests/press_fixture.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QApplication>
 #include <QClipboard>

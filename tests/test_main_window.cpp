@@ -1,5 +1,5 @@
 #include "main_form/main_form.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // command goes on only once it has closed.
 
 #include "main_form/main_form.h"
-#include "vcl/application_title.h"
+#include "vcl/qt/application_title.h"
 #include "vcl/dialogs.h"
 
 #include <QAccessible>

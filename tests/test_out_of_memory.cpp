@@ -5,7 +5,7 @@
 
 #include "measure/process_status.h"
 #include "tests/press_fixture.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QSignalSpy>
 #include <QTest>

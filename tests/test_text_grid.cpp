@@ -1,6 +1,6 @@
 #include "main_form/main_form.h"
 #include "tests/press_fixture.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

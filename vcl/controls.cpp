@@ -1,5 +1,5 @@
 #include "vcl/controls.h"
-#include "vcl/qt_support.h"
+#include "vcl/qt/qt_support.h"
 
 #include <QWidget>
 

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "vcl/classes.h"
+#include "vcl/graphics.h"
 
 #include <functional>
 #include <string_view>
 
 class QWidget;
 
-enum TColor { clBtnFace, clWindowText };
-enum TFontCharset { DEFAULT_CHARSET, OEM_CHARSET };
 enum TAlign { alNone, alBottom };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
@@ -16,16 +15,6 @@ enum TAlignment { taLeftJustify, taCenter };
 enum TScrollStyle { ssNone, ssBoth };
 
 using TNotifyEvent = std::function<void(TObject *Sender)>;
-
-// A font as a form description names it: the face, and the character height in pixels as a
-// negative number.
-struct TFontDescription
-{
-    std::string_view Name;
-    int Height;
-    TFontCharset Charset = DEFAULT_CHARSET;
-    TColor Color = clWindowText;
-};
 
 struct TBounds
 {

@@ -1,8 +1,8 @@
 #include "vcl/dialogs.h"
-#include "vcl/application_title.h"
+#include "vcl/qt/application_title.h"
 #include "vcl/forms.h"
-#include "vcl/placement.h"
-#include "vcl/qt_support.h"
+#include "vcl/qt/placement.h"
+#include "vcl/qt/qt_support.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "vcl/forms.h"
-#include "vcl/placement.h"
-#include "vcl/qt_support.h"
-#include "vcl/startup.h"
+#include "vcl/qt/placement.h"
+#include "vcl/qt/qt_support.h"
+#include "vcl/qt/startup.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

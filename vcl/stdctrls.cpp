@@ -1,8 +1,8 @@
 #include "vcl/stdctrls.h"
 #include "vcl/dialogs.h"
-#include "vcl/qt_support.h"
-#include "vcl/text_grid.h"
-#include "vcl/text_grid_accessible.h"
+#include "vcl/qt/qt_support.h"
+#include "vcl/grid/text_grid.h"
+#include "vcl/grid/accessible.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

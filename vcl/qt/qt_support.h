@@ -2,11 +2,14 @@
 
 // Conversions between the layer's types and Qt's, for the layer's own sources only.
 
-#include "vcl/controls.h"
+#include "vcl/graphics.h"
+#include "vcl/sysutils.h"
 
 #include <QColor>
 #include <QFont>
 #include <QString>
+
+#include <string_view>
 
 namespace vcl {
 

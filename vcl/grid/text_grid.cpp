@@ -1,4 +1,4 @@
-#include "vcl/text_grid.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QApplication>
 #include <QBasicTimer>

@@ -1,4 +1,4 @@
-#include "vcl/placement.h"
+#include "vcl/qt/placement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "vcl/qt_support.h"
+#include "vcl/qt/qt_support.h"
 
 #include <QApplication>
 #include <QFontDatabase>

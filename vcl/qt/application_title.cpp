@@ -1,4 +1,4 @@
-#include "vcl/application_title.h"
+#include "vcl/qt/application_title.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "vcl/startup.h"
+#include "vcl/qt/startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "vcl/text_grid_accessible.h"
-#include "vcl/text_grid.h"
+#include "vcl/grid/accessible.h"
+#include "vcl/grid/text_grid.h"
 
 #include <QScrollBar>
 #include <QTextBoundaryFinder>

@@ -1,0 +1,19 @@
+#pragma once
+
+// Colours and fonts as a form description names them, apart from the controls that use them so
+// that the layer's Qt conversions can read them without the rest of the layer.
+
+#include <string_view>
+
+enum TColor { clBtnFace, clWindowText };
+enum TFontCharset { DEFAULT_CHARSET, OEM_CHARSET };
+
+// A font as a form description names it: the face, and the character height in pixels as a
+// negative number.
+struct TFontDescription
+{
+    std::string_view Name;
+    int Height;
+    TFontCharset Charset = DEFAULT_CHARSET;
+    TColor Color = clWindowText;
+};
