@@ -98,7 +98,7 @@ void pasteFromMemo(TForm1 &form, QLineEdit &edit, const QString &picture)
     form.Edit1->SetText("2000");
     form.Button1Click(form.Button1);
     auto &grid = bench::memoView(form);
-    bench::waitForPaint(&grid, [&grid] { return grid.characterCount() > 1; });
+    bench::waitForPaint(&grid, [&grid] { return grid.content().characterCount() > 1; });
     const QString kept = picture.left(EditMaxLength);
     std::vector<double> fromMemo, asKept, readWhole;
     bool keptRight = true;

@@ -2,8 +2,8 @@
 
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
-#include "vcl/qt/qt_support.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/qt/qt_support.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "accessibility_recorder.h"
 #include "main_form/main_form.h"
 #include "tests/press_fixture.h"
-#include "vcl/qt/application_title.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
-#include "vcl/grid/text_grid.h"
 #include "vcl/grid/accessible.h"
+#include "vcl/grid/text_grid.h"
+#include "vcl/qt/application_title.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -105,7 +105,6 @@ struct GridFixture
     {
         vcl::TextGridAccessible::install();
         grid.setLines(&lines);
-        grid.linesChanged();
         grid.resize(400, 300);
         grid.show();
         accessible = QAccessible::queryAccessibleInterface(&grid);
@@ -532,7 +531,7 @@ void TestAccessibility::gridCharacterRectsAndPoints()
     QRect previous;
     for (int offset = 0; offset < f.text->characterCount(); ++offset) {
         const QRect rect = f.text->characterRect(offset);
-        const GridPosition position = f.grid.positionOf(offset);
+        const GridPosition position = f.grid.content().positionOf(offset);
         // Cells fall on whole pixels of a face whose advance need not be whole.
         QVERIFY2(qAbs(rect.width() - cell.width()) <= 1, qPrintable(QString::number(offset)));
         QCOMPARE(rect.height(), cell.height());
@@ -576,7 +575,7 @@ void TestAccessibility::gridScrollsARangeIntoView()
     QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
     f.grid.verticalScrollBar()->setValue(60);
     f.grid.horizontalScrollBar()->setValue(900);
-    const int offset = int(f.grid.offsetOf({row, column}));
+    const int offset = int(f.grid.content().offsetOf({row, column}));
     f.text->scrollToSubstring(offset, offset + 5);
     const QRect view(f.grid.viewport()->mapToGlobal(QPoint(0, 0)), f.grid.viewport()->size());
     QVERIFY2(view.contains(f.text->characterRect(offset)),
@@ -672,7 +671,7 @@ void TestAccessibility::boxSendsOneTextChangePerCommand()
     QCOMPARE(AccessibilityRecorder::of(box, QAccessible::TextInserted).size(), 0);
     QCOMPARE(AccessibilityRecorder::of(box, QAccessible::TextRemoved).size(), 0);
     QCOMPARE(accessible->textInterface()->characterCount(),
-             int(qobject_cast<vcl::TextGrid *>(box)->characterCount()));
+             int(qobject_cast<vcl::TextGrid *>(box)->content().characterCount()));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -93,9 +93,9 @@ void TestDrawCommand::widgetTakesThePictureInOnePiece()
     QCoreApplication::processEvents();
     QCOMPARE(resets.count(), 1);
 
-    QCOMPARE(QString::fromStdString(memo->text(0, memo->characterCount())),
+    QCOMPARE(QString::fromStdString(memo->content().text(0, memo->content().characterCount())),
              f->picture().join(u'\n'));
-    QCOMPARE(memo->lines().size(), 148u);
+    QCOMPARE(memo->content().lines().size(), 148u);
     // A rejected press leaves the lines alone and sends nothing.
     f->press("1");
     QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "tests/press_fixture.h"
+#include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
 
 #include <QApplication>
@@ -45,7 +46,6 @@ enum class Paste { CtrlV, ShiftInsert, Menu, MiddleClick, Drop };
 void copyFrom(TextGrid &grid, Lines &lines, GridPosition anchor, GridPosition caret, bool replaced)
 {
     grid.setLines(&lines);
-    grid.linesChanged();
     grid.setSelection(anchor, caret);
     grid.copy();
     if (replaced) {

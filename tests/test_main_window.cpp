@@ -77,7 +77,7 @@ void TestMainWindow::settings()
     QCOMPARE(form->Button1->Caption(), "Draw the STOP sign");
     QCOMPARE(form->Edit1->Text(), "4");
     QCOMPARE(form->Memo1->Lines->Count(), 0);
-    QCOMPARE(memoWidget(*form)->characterCount(), 0);
+    QCOMPARE(memoWidget(*form)->content().characterCount(), 0);
 
     // All four are children of the form, in the order of its description.
     const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -197,12 +197,14 @@ void TestMainWindow::memoIsReadOnlyAndScrolls()
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
     form->Button1Click(form->Button1);
     QCoreApplication::processEvents();
-    const QString all = QString::fromStdString(memo->text(0, memo->characterCount()));
+    const QString all =
+        QString::fromStdString(memo->content().text(0, memo->content().characterCount()));
     QCOMPARE(all.split(u'\n').size(), 10);
 
     QTest::keyClick(memo, Qt::Key_X);
     QTest::keyClick(memo, Qt::Key_Delete);
-    QCOMPARE(QString::fromStdString(memo->text(0, memo->characterCount())), all);
+    QCOMPARE(QString::fromStdString(memo->content().text(0, memo->content().characterCount())),
+             all);
     QCOMPARE(all.left(10), "   ****   ");
 
     memo->selectAll();

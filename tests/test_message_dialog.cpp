@@ -3,8 +3,8 @@
 // command goes on only once it has closed.
 
 #include "main_form/main_form.h"
-#include "vcl/qt/application_title.h"
 #include "vcl/dialogs.h"
+#include "vcl/qt/application_title.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -212,7 +212,7 @@ QString TestOutOfMemory::shown() const
 {
     QCoreApplication::processEvents();
     const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
-    return QString::fromStdString(box->text(0, box->characterCount()));
+    return QString::fromStdString(box->content().text(0, box->content().characterCount()));
 }
 
 namespace {
@@ -320,10 +320,11 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     }
     QCOMPARE(resets.count(), 1);
     QCOMPARE(f->messages, QStringList());
-    QCOMPARE(box->lines().size(), 5998u);
-    QCOMPARE(box->characterCount(), qsizetype(5998) * 5998 + 5997);
-    const qsizetype middle = box->offsetOf({2999, 0});
-    QCOMPARE(QString::fromStdString(box->text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
+    QCOMPARE(box->content().lines().size(), 5998u);
+    QCOMPARE(box->content().characterCount(), qsizetype(5998) * 5998 + 5997);
+    const qsizetype middle = box->content().offsetOf({2999, 0});
+    QCOMPARE(QString::fromStdString(box->content().text(middle, middle + 5998)),
+             pictureOfSide(2000)[2999]);
     QCOMPARE(shown(), pictureOfSide(2000).join(u'\n'));
 
     click("5");

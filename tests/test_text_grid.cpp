@@ -280,12 +280,12 @@ void selectInReference(ReferenceBox &reference, qsizetype anchor, qsizetype care
 // The grid's caret and anchor as offsets, to set on or compare with the reference's.
 qsizetype caretOffset(const TextGrid &grid)
 {
-    return grid.offsetOf(grid.caret());
+    return grid.content().offsetOf(grid.caret());
 }
 
 qsizetype anchorOffset(const TextGrid &grid)
 {
-    return grid.offsetOf(grid.anchor());
+    return grid.content().offsetOf(grid.anchor());
 }
 
 // Both boxes' bars at the same place and with the same ranges and steps.
@@ -310,7 +310,7 @@ QPoint pointOn(const TextGrid &grid, int row, int column)
     const GridPosition p {row, column};
     const QRect cell = grid.cellRect(p);
     QPoint point = cell.topLeft() + QPoint(1, cell.height() / 2);
-    const auto &lines = grid.lines();
+    const auto &lines = grid.content().lines();
     if (std::size_t(row) >= lines.size())
         point.setY(grid.viewport()->height() - 3);
     else if (std::size_t(column) > lines[std::size_t(row)].size())
@@ -580,7 +580,8 @@ void TestTextGrid::otherLinesLookAsBefore()
     QFETCH(bool, focused);
     Pair pair(memoLook(), toLines(rows), centre);
     if (selectFrom != selectTo) {
-        pair.grid->setSelection(pair.grid->positionOf(selectFrom), pair.grid->positionOf(selectTo));
+        pair.grid->setSelection(pair.grid->content().positionOf(selectFrom),
+                                pair.grid->content().positionOf(selectTo));
         selectInReference(*pair.reference, selectFrom, selectTo);
         QCOMPARE(qt(pair.grid->selectedText()), selectedInReference(*pair.reference));
     }
@@ -1023,8 +1024,10 @@ void TestTextGrid::keysMoveTheCaret()
             QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
     // As the plain text box moves, and the view follows the caret as far as it does.
     const QTextCursor reference = pair.reference->textCursor();
-    QCOMPARE(grid.positionOf(caretOffset(grid)), grid.positionOf(reference.position()));
-    QCOMPARE(grid.positionOf(anchorOffset(grid)), grid.positionOf(reference.anchor()));
+    QCOMPARE(grid.content().positionOf(caretOffset(grid)),
+             grid.content().positionOf(reference.position()));
+    QCOMPARE(grid.content().positionOf(anchorOffset(grid)),
+             grid.content().positionOf(reference.anchor()));
     if (caretAfter.row >= 0)
         QCOMPARE(grid.caret(), caretAfter);
     else
@@ -1167,7 +1170,7 @@ void TestTextGrid::pointToPlace()
         pair.settle();
     }
     const GridPosition place = pair.grid->positionAt(point);
-    QCOMPARE(pair.grid->offsetOf(place),
+    QCOMPARE(pair.grid->content().offsetOf(place),
              qsizetype(pair.reference->cursorForPosition(point).position()));
     // The cell under the point is the one whose rectangle holds it.
     const GridPosition cell = pair.grid->cellAt(point);
@@ -1211,12 +1214,12 @@ void TestTextGrid::placeToPoint()
     QCOMPARE(cell.size(), pair.grid->cellSize());
     QCOMPARE(pair.grid->cellRect(shownAs), cell);
     QTextCursor cursor(pair.reference->document());
-    cursor.setPosition(int(pair.grid->offsetOf(shownAs)));
+    cursor.setPosition(int(pair.grid->content().offsetOf(shownAs)));
     const QRect caret = pair.reference->cursorRect(cursor);
     QCOMPARE(cell.left(), caret.left());
     QCOMPARE(cell.top(), caret.top());
     QCOMPARE(pair.grid->positionAt(cell.topLeft() + QPoint(1, 1)), shownAs);
-    const auto &lines = pair.grid->lines();
+    const auto &lines = pair.grid->content().lines();
     if (std::size_t(shownAs.column) < lines[std::size_t(shownAs.row)].size())
         QCOMPARE(pair.grid->cellAt(cell.center()), shownAs);
 }
@@ -1259,7 +1262,7 @@ void TestTextGrid::selectedText()
     QCOMPARE(pair.grid->hasSelection(), !text.isEmpty());
     const auto [start, end] = pair.grid->selection();
     QCOMPARE(end - start, text.size());
-    QCOMPARE(qt(pair.grid->text(end, start)), text);
+    QCOMPARE(qt(pair.grid->content().text(end, start)), text);
     selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
     QCOMPARE(selectedInReference(*pair.reference), text);
 }
@@ -1454,7 +1457,7 @@ void TestTextGrid::tabMovesTheFocusOn()
     QCOMPARE(QApplication::focusWidget(), pair.grid);
     QTest::keyClick(pair.grid, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), pair.elsewhere);
-    QCOMPARE(pictureRowsOf(pair.grid->lines()), pictureRows(4));
+    QCOMPARE(pictureRowsOf(pair.grid->content().lines()), pictureRows(4));
 }
 
 // Enter in the box is the form's, and the form leaves it alone: the button is not pressed.
@@ -1513,7 +1516,7 @@ void TestTextGrid::keysChangeNothing()
     for (QWidget *box : {static_cast<QWidget *>(pair.grid), static_cast<QWidget *>(pair.reference)})
         for (int i = 0; i < keys.count(); ++i)
             QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
-    QCOMPARE(pictureRowsOf(pair.grid->lines()), pictureRows(4));
+    QCOMPARE(pictureRowsOf(pair.grid->content().lines()), pictureRows(4));
     QCOMPARE(pair.grid->selection(), selection);
     QCOMPARE(clipboard->text(), QString("pasted"));
     QCOMPARE(pair.reference->toPlainText(), pictureRows(4).join(u'\n'));

@@ -1,8 +1,9 @@
 #include "vcl/stdctrls.h"
 #include "vcl/dialogs.h"
-#include "vcl/qt/qt_support.h"
-#include "vcl/grid/text_grid.h"
 #include "vcl/grid/accessible.h"
+#include "vcl/grid/clipboard.h"
+#include "vcl/grid/text_grid.h"
+#include "vcl/qt/qt_support.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -221,23 +222,19 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
 
 TMemo::~TMemo()
 {
-    // The list goes before the grid that shows it: what the clipboard holds of it is taken now,
-    // and the grid is left with no lines to read.
-    auto *grid = widgetAs<vcl::TextGrid>();
-    grid->linesChanging();
-    grid->setLines(nullptr);
+    // The list goes before the grid that shows it: the grid lets go of it, and what the
+    // clipboard holds of it is taken now.
+    widgetAs<vcl::TextGrid>()->setLines(nullptr);
 }
 
 void TMemo::showLines()
 {
     showPending = false;
-    auto *grid = widgetAs<vcl::TextGrid>();
     // Run from the event loop, where nothing may throw: lines the memory left cannot index are
     // not shown, the box is emptied, and the user is told.
     try {
-        grid->setLines(&Lines->Lines());
+        widgetAs<vcl::TextGrid>()->linesChanged();
     } catch (const std::bad_alloc &) {
-        grid->setLines(nullptr);
         vcl::showMessageWhereNothingMayThrow("Not enough memory to show the text");
     }
 }

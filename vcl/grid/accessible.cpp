@@ -28,10 +28,10 @@ struct Row
     qsizetype end() const { return start + qsizetype(length) + (last ? 0 : 1); }
 };
 
-Row rowAt(const TextGrid &grid, qsizetype offset)
+Row rowAt(const GridText &text, qsizetype offset)
 {
-    const GridPosition position = grid.positionOf(offset);
-    const auto &lines = grid.lines();
+    const GridPosition position = text.positionOf(offset);
+    const auto &lines = text.lines();
     return {offset - position.column, lines[std::size_t(position.row)].size(), position.row,
             std::size_t(position.row) + 1 == lines.size()};
 }
@@ -39,10 +39,10 @@ Row rowAt(const TextGrid &grid, qsizetype offset)
 // Where a word or sentence meets the next within the row at offset, as Qt's own text widgets
 // find them: for words only the edges of an actual word count, so a run of spaces and
 // asterisks is one piece.
-Span pieceAt(const TextGrid &grid, const Row &row, qsizetype offset,
+Span pieceAt(const GridText &text, const Row &row, qsizetype offset,
              QTextBoundaryFinder::BoundaryType type)
 {
-    const String &line = grid.lines()[std::size_t(row.index)];
+    const String &line = text.lines()[std::size_t(row.index)];
     QString piece = QString::fromLatin1(line.data(), qsizetype(line.size()));
     if (!row.last)
         piece += u'\n';
@@ -67,51 +67,51 @@ Span pieceAt(const TextGrid &grid, const Row &row, qsizetype offset,
 }
 
 // The piece that holds the character at offset, 0 <= offset < the character count.
-Span spanAt(const TextGrid &grid, qsizetype offset, QAccessible::TextBoundaryType type)
+Span spanAt(const GridText &text, qsizetype offset, QAccessible::TextBoundaryType type)
 {
     switch (type) {
     case QAccessible::CharBoundary:
         return {offset, offset + 1};
     case QAccessible::WordBoundary:
-        return pieceAt(grid, rowAt(grid, offset), offset, QTextBoundaryFinder::Word);
+        return pieceAt(text, rowAt(text, offset), offset, QTextBoundaryFinder::Word);
     case QAccessible::SentenceBoundary:
-        return pieceAt(grid, rowAt(grid, offset), offset, QTextBoundaryFinder::Sentence);
+        return pieceAt(text, rowAt(text, offset), offset, QTextBoundaryFinder::Sentence);
     case QAccessible::LineBoundary:
     case QAccessible::ParagraphBoundary: {
-        const Row row = rowAt(grid, offset);
+        const Row row = rowAt(text, offset);
         return {row.start, row.end()};
     }
     case QAccessible::NoBoundary:
         break;
     }
-    return {0, grid.characterCount()};
+    return {0, text.characterCount()};
 }
 
 // At the very end there is no character; the caret there is still on the last line and after
 // the last word.
-Span spanAtOrEnd(const TextGrid &grid, qsizetype offset, QAccessible::TextBoundaryType type)
+Span spanAtOrEnd(const GridText &text, qsizetype offset, QAccessible::TextBoundaryType type)
 {
-    const qsizetype count = grid.characterCount();
+    const qsizetype count = text.characterCount();
     if (offset < count)
-        return spanAt(grid, offset, type);
+        return spanAt(text, offset, type);
     if (count == 0 || type == QAccessible::CharBoundary)
         return {count, count};
-    return spanAt(grid, count - 1, type);
+    return spanAt(text, count - 1, type);
 }
 
-QString answer(const TextGrid &grid, Span span, int *startOffset, int *endOffset)
+QString answer(const GridText &text, Span span, int *startOffset, int *endOffset)
 {
     *startOffset = int(span.start);
     *endOffset = int(span.end);
     if (span.start >= span.end)
         return {};
-    const String text = grid.text(span.start, span.end);
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const String piece = text.text(span.start, span.end);
+    return QString::fromLatin1(piece.data(), qsizetype(piece.size()));
 }
 
-bool outOfRange(const TextGrid &grid, int offset, int *startOffset, int *endOffset)
+bool outOfRange(const GridText &text, int offset, int *startOffset, int *endOffset)
 {
-    if (offset >= 0 && offset <= grid.characterCount())
+    if (offset >= 0 && offset <= text.characterCount())
         return false;
     *startOffset = *endOffset = -1;
     return true;
@@ -119,7 +119,7 @@ bool outOfRange(const TextGrid &grid, int offset, int *startOffset, int *endOffs
 
 int caretOffset(const TextGrid &grid)
 {
-    return int(grid.offsetOf(grid.caret()));
+    return int(grid.content().offsetOf(grid.caret()));
 }
 
 // Qt's AT-SPI bridge forwards the removed and inserted texts of an update as they are, and
@@ -187,6 +187,11 @@ TextGrid *TextGridAccessible::grid() const
     return static_cast<TextGrid *>(widget());
 }
 
+const GridText &TextGridAccessible::content() const
+{
+    return grid()->content();
+}
+
 QAccessible::State TextGridAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
@@ -213,51 +218,52 @@ void *TextGridAccessible::interface_cast(QAccessible::InterfaceType type)
 
 int TextGridAccessible::characterCount() const
 {
-    return int(grid()->characterCount());
+    return int(content().characterCount());
 }
 
 QString TextGridAccessible::text(int startOffset, int endOffset) const
 {
-    const qsizetype count = grid()->characterCount();
+    const qsizetype count = content().characterCount();
     const qsizetype start = std::clamp<qsizetype>(std::min(startOffset, endOffset), 0, count);
     const qsizetype end = std::clamp<qsizetype>(std::max(startOffset, endOffset), 0, count);
     int unusedStart, unusedEnd;
-    return answer(*grid(), {start, end}, &unusedStart, &unusedEnd);
+    return answer(content(), {start, end}, &unusedStart, &unusedEnd);
 }
 
 QString TextGridAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int *startOffset, int *endOffset) const
 {
-    if (outOfRange(*grid(), offset, startOffset, endOffset))
+    if (outOfRange(content(), offset, startOffset, endOffset))
         return {};
-    return answer(*grid(), spanAtOrEnd(*grid(), offset, boundaryType), startOffset, endOffset);
+    return answer(content(), spanAtOrEnd(content(), offset, boundaryType), startOffset, endOffset);
 }
 
 QString TextGridAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                              int *startOffset, int *endOffset) const
 {
-    if (outOfRange(*grid(), offset, startOffset, endOffset))
+    if (outOfRange(content(), offset, startOffset, endOffset))
         return {};
-    const Span at = spanAtOrEnd(*grid(), offset, boundaryType);
-    const Span before = at.start > 0 ? spanAt(*grid(), at.start - 1, boundaryType) : Span {};
-    return answer(*grid(), before, startOffset, endOffset);
+    const Span at = spanAtOrEnd(content(), offset, boundaryType);
+    const Span before = at.start > 0 ? spanAt(content(), at.start - 1, boundaryType) : Span {};
+    return answer(content(), before, startOffset, endOffset);
 }
 
 QString TextGridAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                             int *startOffset, int *endOffset) const
 {
-    if (outOfRange(*grid(), offset, startOffset, endOffset))
+    if (outOfRange(content(), offset, startOffset, endOffset))
         return {};
-    const qsizetype count = grid()->characterCount();
-    const Span at = spanAtOrEnd(*grid(), offset, boundaryType);
-    const Span after = at.end < count ? spanAt(*grid(), at.end, boundaryType) : Span {count, count};
-    return answer(*grid(), after, startOffset, endOffset);
+    const qsizetype count = content().characterCount();
+    const Span at = spanAtOrEnd(content(), offset, boundaryType);
+    const Span after =
+        at.end < count ? spanAt(content(), at.end, boundaryType) : Span {count, count};
+    return answer(content(), after, startOffset, endOffset);
 }
 
 QString TextGridAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
     // One face and one colour throughout: a single run without attributes.
-    if (!outOfRange(*grid(), offset, startOffset, endOffset)) {
+    if (!outOfRange(content(), offset, startOffset, endOffset)) {
         *startOffset = 0;
         *endOffset = characterCount();
     }
@@ -271,7 +277,7 @@ int TextGridAccessible::cursorPosition() const
 
 void TextGridAccessible::setCursorPosition(int position)
 {
-    grid()->setCaret(grid()->positionOf(std::clamp<qsizetype>(position, 0, characterCount())));
+    grid()->setCaret(content().positionOf(std::clamp<qsizetype>(position, 0, characterCount())));
 }
 
 int TextGridAccessible::selectionCount() const
@@ -294,8 +300,8 @@ void TextGridAccessible::setSelection(int selectionIndex, int startOffset, int e
     if (selectionIndex != 0)
         return;
     const qsizetype count = characterCount();
-    grid()->setSelection(grid()->positionOf(std::clamp<qsizetype>(startOffset, 0, count)),
-                         grid()->positionOf(std::clamp<qsizetype>(endOffset, 0, count)));
+    grid()->setSelection(content().positionOf(std::clamp<qsizetype>(startOffset, 0, count)),
+                         content().positionOf(std::clamp<qsizetype>(endOffset, 0, count)));
 }
 
 void TextGridAccessible::addSelection(int startOffset, int endOffset)
@@ -312,9 +318,9 @@ void TextGridAccessible::removeSelection(int selectionIndex)
 
 QRect TextGridAccessible::characterRect(int offset) const
 {
-    if (offset < 0 || offset > characterCount() || grid()->lines().empty())
+    if (offset < 0 || offset > characterCount() || content().lines().empty())
         return {};
-    const QRect cell = grid()->cellRect(grid()->positionOf(offset));
+    const QRect cell = grid()->cellRect(content().positionOf(offset));
     return {grid()->viewport()->mapToGlobal(cell.topLeft()), cell.size()};
 }
 
@@ -322,17 +328,17 @@ int TextGridAccessible::offsetAtPoint(const QPoint &point) const
 {
     const TextGrid &g = *grid();
     const QPoint local = g.viewport()->mapFromGlobal(point);
-    if (g.lines().empty() || !g.viewport()->rect().contains(local))
+    if (g.content().lines().empty() || !g.viewport()->rect().contains(local))
         return -1;
     // The grid finds the place between characters nearest the point; the character under it
     // is the one before that place when the point lies left of it.
     GridPosition cell = g.positionAt(local);
     if (cell.column > 0 && local.x() < g.cellRect(cell).left())
         --cell.column;
-    const auto length = g.lines()[std::size_t(cell.row)].size();
+    const auto length = g.content().lines()[std::size_t(cell.row)].size();
     if (std::size_t(cell.column) >= length || !g.cellRect(cell).contains(local))
         return -1;
-    return int(g.offsetOf(cell));
+    return int(g.content().offsetOf(cell));
 }
 
 void TextGridAccessible::scrollToSubstring(int startIndex, int endIndex)
@@ -340,9 +346,9 @@ void TextGridAccessible::scrollToSubstring(int startIndex, int endIndex)
     // The start of the range is brought into view, as the caret is when it moves; the caret and
     // selection stay where they are.
     TextGrid *g = grid();
-    const qsizetype count = g->characterCount();
+    const qsizetype count = g->content().characterCount();
     const GridPosition start =
-        g->positionOf(std::clamp<qsizetype>(std::min(startIndex, endIndex), 0, count));
+        g->content().positionOf(std::clamp<qsizetype>(std::min(startIndex, endIndex), 0, count));
     QScrollBar *rows = g->verticalScrollBar();
     if (start.row < rows->value())
         rows->setValue(start.row);

@@ -11,6 +11,7 @@
 
 namespace vcl {
 
+class GridText;
 class TextGrid;
 
 class TextGridAccessible : public QAccessibleWidget, public QAccessibleTextInterface
@@ -53,6 +54,7 @@ public:
 
 private:
     TextGrid *grid() const;
+    const GridText &content() const;
 
     std::array<QMetaObject::Connection, 3> notifications;
 };

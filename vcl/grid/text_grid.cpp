@@ -1,31 +1,20 @@
 #include "vcl/grid/text_grid.h"
+#include "vcl/grid/clipboard.h"
+#include "vcl/grid/painter.h"
 
 #include <QApplication>
 #include <QBasicTimer>
-#include <QClipboard>
 #include <QDrag>
-#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPointer>
-#include <QRawFont>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleHints>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <array>
-#include <climits>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <optional>
-#include <string_view>
 
 namespace vcl {
 
@@ -36,243 +25,81 @@ namespace {
 constexpr int Margin = 4;
 constexpr int HorizontalStep = 20;
 
-const std::vector<String> noLines;
-
-// Clipboard reads happen on the GUI thread only.
-std::optional<qsizetype> clipboardTextLimit;
-
-// Lengths in 64ths of a pixel, as Qt's text layout counts them: glyphs, selections and the caret
-// placed in these units land on the very pixels a text layout gives them.
-using Fixed = qint64;
-constexpr Fixed fixed(int pixels)
-{
-    return Fixed(pixels) * 64;
-}
-qreal real(Fixed value)
-{
-    return qreal(value) / 64;
-}
-Fixed fixed(qreal value)
-{
-    return qRound64(value * 64);
-}
-// Qt's fixed-point division truncates.
-constexpr Fixed half(Fixed value)
-{
-    return value / 2;
-}
-
-const QString PlainText = QStringLiteral("text/plain");
-
-bool isSpace(char c)
-{
-    return QChar::isSpace(uchar(c));
-}
-
-// Whether no byte has its high bit set. A word at a time: a copy of the whole picture is checked.
-bool isAscii(std::string_view s)
-{
-    constexpr std::uint64_t HighBits = 0x8080808080808080;
-    std::uint64_t seen = 0;
-    std::size_t i = 0;
-    for (; i + sizeof seen <= s.size(); i += sizeof seen) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data() + i, sizeof word);
-        seen |= word;
-    }
-    for (; i < s.size(); ++i)
-        seen |= uchar(s[i]);
-    return (seen & HighBits) == 0;
-}
-
-// The characters a word ends at, as Qt's text engine has them.
-bool isSeparator(char c)
-{
-    return std::string_view(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").find(c) != std::string_view::npos;
-}
-
-// Word movement inside one line, as a plain text box moves: back to where a word begins ...
-int previousWordStart(std::string_view s, int pos)
-{
-    while (pos > 0 && isSpace(s[pos - 1]))
-        --pos;
-    if (pos > 0 && isSeparator(s[pos - 1])) {
-        --pos;
-        while (pos > 0 && isSeparator(s[pos - 1]))
-            --pos;
-    } else {
-        while (pos > 0 && !isSpace(s[pos - 1]) && !isSeparator(s[pos - 1]))
-            --pos;
-    }
-    return pos;
-}
-
-// ... the start of the word a position is in or just after ...
-int startOfWord(std::string_view s, int pos)
-{
-    const int length = int(s.size());
-    if (pos == 0)
-        return 0;
-    if (pos == length && (isSpace(s[pos - 1]) || isSeparator(s[pos - 1])))
-        return pos;
-    return previousWordStart(s, pos < length ? pos + 1 : pos);
-}
-
-// ... and its end ...
-int endOfWord(std::string_view s, int pos)
-{
-    const int length = int(s.size());
-    if (pos >= length)
-        return pos;
-    if (isSeparator(s[pos])) {
-        ++pos;
-        while (pos < length && isSeparator(s[pos]))
-            ++pos;
-    } else {
-        while (pos < length && !isSpace(s[pos]) && !isSeparator(s[pos]))
-            ++pos;
-    }
-    return pos;
-}
-
-// ... on past a word and the spaces after it.
-int nextWordStart(std::string_view s, int pos)
-{
-    pos = endOfWord(s, pos);
-    while (pos < int(s.size()) && isSpace(s[pos]))
-        ++pos;
-    return pos;
-}
-
-// A caret and the anchor of its selection, with the x a run of moves up and down keeps to.
-struct Cursor
-{
-    GridPosition anchor;
-    GridPosition caret;
-    int x = -1;
-
-    bool hasSelection() const { return anchor != caret; }
-    GridPosition start() const { return std::min(anchor, caret); }
-    GridPosition end() const { return std::max(anchor, caret); }
-};
-
+// A step of the caret, as QTextCursor::MoveOperation names them.
 enum class Move { Left, Right, WordLeft, WordRight, Up, Down, LineStart, LineEnd, Start, End };
+// Whether the anchor stays where it is while the caret moves, as QTextCursor::MoveMode.
+enum class MoveMode { MoveAnchor, KeepAnchor };
+// Whether a page turned moves the caret with the view, or the view alone.
+enum class PageCaret { Moves, Stays };
 
 } // namespace
-
-// The selected text, made when a paste asks for it. The lines it reads may change while it is
-// on the clipboard: the grid tells it to take its text before they do.
-class GridMimeData : public QMimeData
-{
-public:
-    GridMimeData(TextGrid *grid, qsizetype start, qsizetype end)
-        : grid(grid), start(start), end(end)
-    {
-    }
-
-    QStringList formats() const override { return {PlainText}; }
-    bool hasFormat(const QString &mimeType) const override { return mimeType == PlainText; }
-
-    void keep()
-    {
-        if (!kept && grid)
-            kept = latin1();
-    }
-
-protected:
-    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
-
-private:
-    QByteArray latin1() const;
-
-    QPointer<TextGrid> grid;
-    qsizetype start, end;
-    std::optional<QByteArray> kept;
-};
 
 class TextGrid::Private
 {
 public:
     explicit Private(TextGrid *q) : q(q) { }
 
-    // The lines and where each row begins in the text as a whole.
-    std::string_view rowText(int row) const
-    {
-        return std::size_t(row) < lines->size() ? std::string_view((*lines)[row])
-                                                : std::string_view();
-    }
-    int rowLength(int row) const { return int(rowText(row).size()); }
-    int rowCount() const { return std::max(1, int(rowStarts.size()) - 1); }
-    int lastRow() const { return rowCount() - 1; }
-    qsizetype rowStart(int row) const { return rowStarts[std::size_t(row)]; }
-    qsizetype offsetOf(GridPosition p) const { return rowStart(p.row) + p.column; }
-    GridPosition clamped(GridPosition p) const;
-    GridPosition positionOf(qsizetype offset) const;
-    template<class Write> void forEachPiece(qsizetype start, qsizetype end, Write write) const;
-    String text(qsizetype start, qsizetype end) const;
-    void measureLines();
-    void measureWidest();
-    Fixed overhang(uchar c);
-    Fixed rowWidth(int row);
+    // New lines: the caret and selection back at the start, the view at the top.
+    void linesReplaced();
 
     // Geometry: what a plain text box of the same font and size would have.
-    void measureFont();
+    const GridMetrics &metrics() const { return painter.metrics(); }
     int top() const { return q->verticalScrollBar()->value(); }
     int left() const { return q->horizontalScrollBar()->value(); }
     // The content offset above the first visible row: the top margin when scrolled to the top.
     int verticalOffset() const { return top() == 0 ? -Margin : 0; }
-    int rowY(int row) const { return (row - top()) * lineHeight - verticalOffset(); }
-    int rowHeight(int row) const { return lineHeight + (row == lastRow() ? Margin : 0); }
+    // A point in the viewport in content coordinates, as QPlainTextEditPrivate::mapToContents.
+    QPointF mapToContents(QPointF point) const { return point + QPointF(left(), verticalOffset()); }
+    int rowY(int row) const { return (row - top()) * metrics().lineHeight - verticalOffset(); }
+    int rowHeight(int row) const
+    {
+        return metrics().lineHeight + (row == text.lastRow() ? Margin : 0);
+    }
     bool centredNow() const;
-    // Where a row's first character starts, in layout coordinates (not scrolled).
     Fixed lineX(int row) const;
-    Fixed cursorX(GridPosition p) const { return lineX(p.row) + p.column * cell; }
-    int columnAtX(int row, Fixed x) const;
+    // Where the caret stands before a position, as QTextLine::cursorToX.
+    Fixed cursorToX(GridPosition p) const { return lineX(p.row) + p.column * metrics().cell; }
+    int xToColumn(int row, Fixed x) const;
     qreal documentWidth() const;
     QRectF cursorRectF(GridPosition p) const;
     QRect caretRect() const;
     GridPosition hitTest(QPointF point) const;
-    void updateRanges();
+    void measureWidest();
+    void fontChanged();
+    void adjustScrollbars();
 
-    // Moving the caret, with the signals and repaints each change brings.
-    void setCursor(const Cursor &next);
-    bool movePosition(Cursor &c, Move move, bool keepAnchor) const;
-    bool moveKey(QKeyEvent *event);
+    // The caret and the selection, with the signals and repaints each change brings.
+    void setSelection(const GridSelection &next);
+    void putCaret(GridPosition p);
+    void restartBlinking();
+    bool movePosition(GridSelection &s, Move move, MoveMode mode) const;
+    bool cursorMoveKeyEvent(QKeyEvent *event);
     void ensureVisible(int row);
-    void ensureCaretVisible();
-    void pageUpDown(bool down, bool keepAnchor, bool moveCaret);
+    void ensureCursorVisible();
+    void pageUpDown(Move direction, MoveMode mode, PageCaret caret);
     void setTop(int row) { q->verticalScrollBar()->setValue(row); }
-    void setCaretOn();
 
     // The mouse.
-    void setCursorPosition(GridPosition p, bool keepAnchor);
-    void restore(const Cursor &c);
+    void setCursorPosition(GridPosition p, MoveMode mode);
+    void restore(const GridSelection &s);
     void selectWordAt(GridPosition p);
-    void extendWordwise(GridPosition suggested, qreal mouseX);
-    void extendBlockwise(GridPosition suggested);
+    void extendWordwiseSelection(GridPosition suggested, qreal mouseX);
+    void extendBlockwiseSelection(GridPosition suggested);
     void mouseMoved(QPointF pos);
     void startDrag();
     void autoScroll();
 
+    // The clipboard.
     void putOnClipboard(QClipboard::Mode mode);
-    void keepClipboard();
 
     // Painting.
-    struct Glyph
-    {
-        bool resolved = false;
-        int font = -1;
-        quint32 index = 0;
-    };
-    const Glyph &glyphFor(uchar c);
     void paint(QRect exposed);
-    void paintRow(QPainter &painter, int row, int y, const QRect &exposed);
-    void drawGlyphs(QPainter &painter, std::string_view text, int from, int to, Fixed x,
-                    qreal baseline, const QColor &color);
 
     TextGrid *q;
-    const std::vector<String> *lines = &noLines;
-    std::vector<qsizetype> rowStarts {0, 1};
+    GridText text;
+    GridPainter painter;
+    // After the text, so that the copies take theirs before it goes.
+    GridCopies copies {q, text};
     // The widest row's width, with what its last glyph reaches past its cell.
     Fixed widest = 0;
     bool centred = false;
@@ -280,12 +107,7 @@ public:
     // changed, as the plain text box's copy of its palette does: an inactive window leaves them.
     QPalette::ColorGroup textGroup = QPalette::Active;
 
-    Fixed cell = 0;
-    Fixed ascent = 0, descent = 0, leading = 0;
-    int lineHeight = 1;
-    int caretWidth = 1;
-
-    Cursor cursor;
+    GridSelection selection;
     bool focused = false;
     bool caretOn = false;
     QBasicTimer blinkTimer;
@@ -295,173 +117,32 @@ public:
     bool mousePressed = false;
     bool mightStartDrag = false;
     QPoint mousePressPos;
-    std::optional<Cursor> wordOnDoubleClick, lineOnTripleClick;
+    std::optional<GridSelection> wordOnDoubleClick, lineOnTripleClick;
     QBasicTimer tripleClickTimer;
     QPointF tripleClickPoint;
     QBasicTimer autoScrollTimer;
-
-    std::array<Glyph, 256> glyphs;
-    std::array<std::optional<Fixed>, 256> overhangs;
-    std::vector<QRawFont> rawFonts;
-    std::vector<QList<quint32>> runIndexes;
-    std::vector<QList<QPointF>> runPositions;
-
-    std::vector<QPointer<GridMimeData>> lazyData;
 };
 
-QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+void TextGrid::Private::linesReplaced()
 {
-    if (mimeType != PlainText || (!kept && !grid))
-        return {};
-    if (type.id() == QMetaType::QByteArray) {
-        const QByteArray bytes = latin1();
-        // Plain text is read as UTF-8, which the ASCII of the picture already is.
-        if (isAscii(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-            return bytes;
-        return QString::fromLatin1(bytes).toUtf8();
-    }
-    const qsizetype whole = end - start;
-    const qsizetype length = std::min(whole, ClipboardTextLimit::current().value_or(whole));
-    if (kept)
-        return QString::fromLatin1(kept->constData(), std::min(kept->size(), length));
-    // Straight into the string a paste reads: the text is made once, in its final form.
-    QString text;
-    text.reserve(length);
-    grid->d->forEachPiece(start, start + length, [&](std::string_view piece) {
-        text.append(QLatin1String(piece.data(), qsizetype(piece.size())));
-    });
-    return text;
-}
-
-// Straight into the bytes a paste reads, in one pass.
-QByteArray GridMimeData::latin1() const
-{
-    if (kept)
-        return *kept;
-    QByteArray bytes(end - start, Qt::Uninitialized);
-    char *out = bytes.data();
-    grid->d->forEachPiece(start, end,
-                          [&out](std::string_view piece) { out += piece.copy(out, piece.size()); });
-    // Offsets past the end of the text give less than they span.
-    bytes.truncate(out - bytes.constData());
-    return bytes;
-}
-
-ClipboardTextLimit::ClipboardTextLimit(qsizetype characters) : outer(clipboardTextLimit)
-{
-    clipboardTextLimit = std::max<qsizetype>(characters, 0);
-}
-
-ClipboardTextLimit::~ClipboardTextLimit()
-{
-    clipboardTextLimit = outer;
-}
-
-std::optional<qsizetype> ClipboardTextLimit::current()
-{
-    return clipboardTextLimit;
-}
-
-GridPosition TextGrid::Private::clamped(GridPosition p) const
-{
-    p.row = std::clamp(p.row, 0, lastRow());
-    p.column = std::clamp(p.column, 0, rowLength(p.row));
-    return p;
-}
-
-GridPosition TextGrid::Private::positionOf(qsizetype offset) const
-{
-    offset = std::clamp<qsizetype>(offset, 0, rowStarts.back() - 1);
-    const auto after = std::upper_bound(rowStarts.begin(), rowStarts.end() - 1, offset);
-    const int row = int(after - rowStarts.begin()) - 1;
-    return clamped({row, int(offset - rowStart(row))});
-}
-
-// Calls write with each piece of the text from start to end: parts of rows and the "\n" between.
-template<class Write>
-void TextGrid::Private::forEachPiece(qsizetype start, qsizetype end, Write write) const
-{
-    const GridPosition from = positionOf(std::min(start, end));
-    const GridPosition to = positionOf(std::max(start, end));
-    for (int row = from.row; row <= to.row; ++row) {
-        const std::string_view line = rowText(row);
-        // Clamped to the line as it is now: the lines may have changed since the grid last looked.
-        const std::size_t begin =
-            std::min(row == from.row ? std::size_t(from.column) : 0, line.size());
-        const std::size_t stop =
-            std::clamp(row == to.row ? std::size_t(to.column) : line.size(), begin, line.size());
-        write(line.substr(begin, stop - begin));
-        if (row != to.row)
-            write(std::string_view("\n"));
-    }
-}
-
-String TextGrid::Private::text(qsizetype start, qsizetype end) const
-{
-    String result;
-    result.reserve(std::size_t(std::abs(end - start)));
-    forEachPiece(start, end, [&](std::string_view piece) { result += piece; });
-    return result;
-}
-
-void TextGrid::Private::measureLines()
-{
-    rowStarts.assign(1, 0);
-    rowStarts.reserve(std::max<std::size_t>(lines->size(), 1) + 1);
-    for (const String &line : *lines)
-        rowStarts.push_back(rowStarts.back() + qsizetype(line.size()) + 1);
-    // No lines at all show as one empty row, as an empty text box has one.
-    if (lines->empty())
-        rowStarts.push_back(1);
     measureWidest();
+    wordOnDoubleClick.reset();
+    lineOnTripleClick.reset();
+    mightStartDrag = false;
+    const GridSelection old = selection;
+    selection = {};
+    pageCaretYValid = false;
+    adjustScrollbars();
+    ensureCursorVisible();
+    q->viewport()->update();
+    emit q->linesReset();
+    if (old.caret != selection.caret)
+        emit q->caretMoved();
+    if (old.hasSelection())
+        emit q->selectionChanged();
 }
 
-// How far a character's glyph reaches right of its cell. A text line ending in it is that much
-// wider, which its scroll range and selection take in; spaces reach nowhere.
-Fixed TextGrid::Private::overhang(uchar c)
-{
-    std::optional<Fixed> &known = overhangs[c];
-    if (!known) {
-        const QChar character(c);
-        known = character.isSpace() || !character.isPrint()
-            ? 0
-            : std::max<Fixed>(0, -fixed(QFontMetricsF(q->font()).rightBearing(character)));
-    }
-    return *known;
-}
-
-Fixed TextGrid::Private::rowWidth(int row)
-{
-    const std::string_view line = rowText(row);
-    return line.empty() ? 0 : Fixed(line.size()) * cell + overhang(uchar(line.back()));
-}
-
-void TextGrid::Private::measureWidest()
-{
-    widest = 0;
-    for (int row = 0; row < rowCount(); ++row)
-        widest = std::max(widest, rowWidth(row));
-}
-
-void TextGrid::Private::measureFont()
-{
-    // One character laid out as the text box lays out its lines gives the cell and the line.
-    QTextLayout layout(QStringLiteral("0"), q->font(), q->viewport());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    layout.endLayout();
-    cell = std::max<Fixed>(1, fixed(line.naturalTextWidth()));
-    ascent = fixed(line.ascent());
-    descent = fixed(line.descent());
-    leading = fixed(line.leading());
-    lineHeight = std::max(1, int(line.height()));
-    caretWidth = QApplication::style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr);
-    glyphs = {};
-    rawFonts.clear();
-    overhangs = {};
-    measureWidest();
-}
+// Geometry
 
 // Centred only when the widest line fits, margins and all: a wider centred line would begin
 // left of the box, where no scrolling reaches it.
@@ -470,18 +151,21 @@ bool TextGrid::Private::centredNow() const
     return centred && widest + fixed(2 * Margin) <= fixed(q->viewport()->width());
 }
 
+// Where a row's first character starts, in content coordinates (not scrolled).
 Fixed TextGrid::Private::lineX(int row) const
 {
     Fixed x = fixed(Margin);
     if (centredNow())
-        x += half(fixed(q->viewport()->width() - 2 * Margin) - rowLength(row) * cell);
+        x +=
+            half(fixed(q->viewport()->width() - 2 * Margin) - text.rowLength(row) * metrics().cell);
     return x;
 }
 
-// The column nearest to x in a row, ties going left, as a text line finds it.
-int TextGrid::Private::columnAtX(int row, Fixed x) const
+// The column nearest to x in a row, ties going left, as QTextLine::xToCursor finds it.
+int TextGrid::Private::xToColumn(int row, Fixed x) const
 {
-    const int length = rowLength(row);
+    const int length = text.rowLength(row);
+    const Fixed cell = metrics().cell;
     x -= lineX(row);
     if (length == 0 || x <= 0)
         return 0;
@@ -499,35 +183,52 @@ qreal TextGrid::Private::documentWidth() const
 // The caret's rectangle in content coordinates, relative to the top row's top.
 QRectF TextGrid::Private::cursorRectF(GridPosition p) const
 {
-    return {real(cursorX(p)), qreal((p.row - top()) * lineHeight), qreal(caretWidth),
-            qreal(lineHeight)};
+    return {real(cursorToX(p)), qreal((p.row - top()) * metrics().lineHeight),
+            qreal(metrics().caretWidth), qreal(metrics().lineHeight)};
 }
 
 QRect TextGrid::Private::caretRect() const
 {
-    return cursorRectF(cursor.caret).toRect().translated(-left(), -verticalOffset());
+    return cursorRectF(selection.caret).toRect().translated(-left(), -verticalOffset());
 }
 
-// The place a point in content coordinates falls on, as a plain text box finds it: above the
-// first row is its start, below a row's text or the last row is that row's end.
+// The place a point in content coordinates falls on, as QPlainTextDocumentLayout::hitTest finds
+// it: above the first row is its start, below a row's text or the last row is that row's end.
 GridPosition TextGrid::Private::hitTest(QPointF point) const
 {
+    const int lineHeight = metrics().lineHeight;
     const int rows = int(std::floor(point.y() / lineHeight));
-    const int row = std::clamp(top() + rows, 0, lastRow());
+    const int row = std::clamp(top() + rows, 0, text.lastRow());
     const qreal y = point.y() - (row - top()) * lineHeight;
     if (y < 0)
         return {row, 0};
-    if (y >= real(ascent + descent + std::max<Fixed>(0, leading)))
-        return {row, rowLength(row)};
-    return {row, columnAtX(row, fixed(point.x()))};
+    if (y >= real(metrics().textHeight()))
+        return {row, text.rowLength(row)};
+    return {row, xToColumn(row, fixed(point.x()))};
 }
 
-void TextGrid::Private::updateRanges()
+void TextGrid::Private::measureWidest()
+{
+    widest = 0;
+    for (int row = 0; row < text.rowCount(); ++row)
+        widest = std::max(widest, painter.rowWidth(text.row(row)));
+}
+
+void TextGrid::Private::fontChanged()
+{
+    painter.setFont(q->font(), q->viewport());
+    measureWidest();
+    adjustScrollbars();
+    q->viewport()->update();
+}
+
+// The bars' ranges and steps, as QPlainTextEditPrivate::_q_adjustScrollbars sets them.
+void TextGrid::Private::adjustScrollbars()
 {
     QScrollBar *vbar = q->verticalScrollBar();
     QScrollBar *hbar = q->horizontalScrollBar();
     const int height = q->viewport()->height();
-    const int rows = rowCount();
+    const int rows = text.rowCount();
     int maximum = std::max(0, rows - 1);
     int page = height / std::max(1, q->fontMetrics().lineSpacing());
     if (q->isVisible()) {
@@ -535,7 +236,7 @@ void TextGrid::Private::updateRanges()
         const qreal visible = height - Margin - 1;
         int fit = 0;
         for (qreal y = 0; fit < rows; ++fit) {
-            y += rowHeight(lastRow() - fit);
+            y += rowHeight(text.lastRow() - fit);
             if (y > visible)
                 break;
         }
@@ -550,26 +251,19 @@ void TextGrid::Private::updateRanges()
     hbar->setRange(0, int(documentWidth()) - q->viewport()->width());
 }
 
-void TextGrid::Private::setCaretOn()
-{
-    caretOn = true;
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    if (focused && flashTime >= 2)
-        blinkTimer.start(flashTime / 2, q);
-    else
-        blinkTimer.stop();
-}
+// The caret and the selection
 
-void TextGrid::Private::setCursor(const Cursor &next)
+// As QWidgetTextControl::setTextCursor: repaints and tells what changed.
+void TextGrid::Private::setSelection(const GridSelection &next)
 {
-    Cursor c = next;
-    c.anchor = clamped(c.anchor);
-    c.caret = clamped(c.caret);
-    const Cursor old = cursor;
-    cursor = c;
-    const bool caretMoved = c.caret != old.caret;
-    const bool selectionMoved = c.hasSelection() != old.hasSelection() ||
-        (c.hasSelection() && (caretMoved || c.anchor != old.anchor));
+    GridSelection s = next;
+    s.anchor = text.clamped(s.anchor);
+    s.caret = text.clamped(s.caret);
+    const GridSelection old = selection;
+    selection = s;
+    const bool caretMoved = s.caret != old.caret;
+    const bool selectionMoved = s.hasSelection() != old.hasSelection() ||
+        (s.hasSelection() && (caretMoved || s.anchor != old.anchor));
     if (caretMoved)
         pageCaretYValid = false;
     if (caretMoved || selectionMoved)
@@ -580,48 +274,67 @@ void TextGrid::Private::setCursor(const Cursor &next)
         emit q->selectionChanged();
 }
 
-// One step of the caret, as a plain text box's cursor takes it. False when it could not move.
-bool TextGrid::Private::movePosition(Cursor &c, Move move, bool keepAnchor) const
+// The caret at p with nothing selected.
+void TextGrid::Private::putCaret(GridPosition p)
 {
-    GridPosition to = c.caret;
-    const std::string_view line = rowText(to.row);
+    setSelection(GridSelection::at(p));
+}
+
+// The caret shown at once, then blinking while the grid has the focus, as
+// QWidgetTextControlPrivate::setCursorVisible has it.
+void TextGrid::Private::restartBlinking()
+{
+    caretOn = true;
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (focused && flashTime >= 2)
+        blinkTimer.start(flashTime / 2, q);
+    else
+        blinkTimer.stop();
+}
+
+// One step of the caret, as QTextCursor::movePosition takes it. False when it could not move.
+bool TextGrid::Private::movePosition(GridSelection &s, Move move, MoveMode mode) const
+{
+    const bool keepAnchor = mode == MoveMode::KeepAnchor;
+    GridPosition to = s.caret;
+    const std::string_view line = text.row(to.row);
     int x = -1;
     switch (move) {
     case Move::Left:
-        if (!keepAnchor && c.hasSelection())
-            to = c.start();
+        if (!keepAnchor && s.hasSelection())
+            to = s.start();
         else if (to.column > 0)
             --to.column;
         else if (to.row > 0)
-            to = {to.row - 1, rowLength(to.row - 1)};
+            to = {to.row - 1, text.rowLength(to.row - 1)};
         break;
     case Move::Right:
-        if (!keepAnchor && c.hasSelection())
-            to = c.end();
+        if (!keepAnchor && s.hasSelection())
+            to = s.end();
         else if (to.column < int(line.size()))
             ++to.column;
-        else if (to.row < lastRow())
+        else if (to.row < text.lastRow())
             to = {to.row + 1, 0};
         break;
     case Move::WordLeft:
         if (to.column > 0)
             to.column = previousWordStart(line, to.column);
         else if (to.row > 0)
-            to = {to.row - 1, rowLength(to.row - 1)};
+            to = {to.row - 1, text.rowLength(to.row - 1)};
         break;
     case Move::WordRight:
         if (to.column < int(line.size()))
             to.column = nextWordStart(line, to.column);
-        else if (to.row < lastRow())
+        else if (to.row < text.lastRow())
             to = {to.row + 1, 0};
         break;
     case Move::Up:
     case Move::Down: {
         const int row = to.row + (move == Move::Up ? -1 : 1);
-        if (row < 0 || row > lastRow())
+        if (row < 0 || row > text.lastRow())
             return false;
-        x = c.x >= 0 ? c.x : int(real(cursorX(c.caret)));
-        to = {row, columnAtX(row, fixed(x))};
+        x = s.x >= 0 ? s.x : int(real(cursorToX(s.caret)));
+        to = {row, xToColumn(row, fixed(x))};
         break;
     }
     case Move::LineStart:
@@ -634,51 +347,54 @@ bool TextGrid::Private::movePosition(Cursor &c, Move move, bool keepAnchor) cons
         to = {0, 0};
         break;
     case Move::End:
-        to = {lastRow(), rowLength(lastRow())};
+        to = text.end();
         break;
     }
-    const bool moved = to != c.caret;
-    c.caret = to;
+    const bool moved = to != s.caret;
+    s.caret = to;
     if (!keepAnchor)
-        c.anchor = to;
-    c.x = x;
+        s.anchor = to;
+    s.x = x;
     return moved;
 }
 
-// The keys that move the caret, in the order a plain text box tries them.
-bool TextGrid::Private::moveKey(QKeyEvent *event)
+// The keys that move the caret, in the order QWidgetTextControlPrivate::cursorMoveKeyEvent
+// tries them.
+bool TextGrid::Private::cursorMoveKeyEvent(QKeyEvent *event)
 {
     struct Binding
     {
         QKeySequence::StandardKey key;
         Move move;
-        bool select;
+        MoveMode mode;
     };
+    constexpr MoveMode Select = MoveMode::KeepAnchor;
+    constexpr MoveMode Go = MoveMode::MoveAnchor;
     static const Binding bindings[] = {
-        {QKeySequence::MoveToNextChar, Move::Right, false},
-        {QKeySequence::MoveToPreviousChar, Move::Left, false},
-        {QKeySequence::SelectNextChar, Move::Right, true},
-        {QKeySequence::SelectPreviousChar, Move::Left, true},
-        {QKeySequence::SelectNextWord, Move::WordRight, true},
-        {QKeySequence::SelectPreviousWord, Move::WordLeft, true},
-        {QKeySequence::SelectStartOfLine, Move::LineStart, true},
-        {QKeySequence::SelectEndOfLine, Move::LineEnd, true},
-        {QKeySequence::SelectStartOfBlock, Move::LineStart, true},
-        {QKeySequence::SelectEndOfBlock, Move::LineEnd, true},
-        {QKeySequence::SelectStartOfDocument, Move::Start, true},
-        {QKeySequence::SelectEndOfDocument, Move::End, true},
-        {QKeySequence::SelectPreviousLine, Move::Up, true},
-        {QKeySequence::SelectNextLine, Move::Down, true},
-        {QKeySequence::MoveToNextWord, Move::WordRight, false},
-        {QKeySequence::MoveToPreviousWord, Move::WordLeft, false},
-        {QKeySequence::MoveToEndOfBlock, Move::LineEnd, false},
-        {QKeySequence::MoveToStartOfBlock, Move::LineStart, false},
-        {QKeySequence::MoveToNextLine, Move::Down, false},
-        {QKeySequence::MoveToPreviousLine, Move::Up, false},
-        {QKeySequence::MoveToStartOfLine, Move::LineStart, false},
-        {QKeySequence::MoveToEndOfLine, Move::LineEnd, false},
-        {QKeySequence::MoveToStartOfDocument, Move::Start, false},
-        {QKeySequence::MoveToEndOfDocument, Move::End, false},
+        {QKeySequence::MoveToNextChar, Move::Right, Go},
+        {QKeySequence::MoveToPreviousChar, Move::Left, Go},
+        {QKeySequence::SelectNextChar, Move::Right, Select},
+        {QKeySequence::SelectPreviousChar, Move::Left, Select},
+        {QKeySequence::SelectNextWord, Move::WordRight, Select},
+        {QKeySequence::SelectPreviousWord, Move::WordLeft, Select},
+        {QKeySequence::SelectStartOfLine, Move::LineStart, Select},
+        {QKeySequence::SelectEndOfLine, Move::LineEnd, Select},
+        {QKeySequence::SelectStartOfBlock, Move::LineStart, Select},
+        {QKeySequence::SelectEndOfBlock, Move::LineEnd, Select},
+        {QKeySequence::SelectStartOfDocument, Move::Start, Select},
+        {QKeySequence::SelectEndOfDocument, Move::End, Select},
+        {QKeySequence::SelectPreviousLine, Move::Up, Select},
+        {QKeySequence::SelectNextLine, Move::Down, Select},
+        {QKeySequence::MoveToNextWord, Move::WordRight, Go},
+        {QKeySequence::MoveToPreviousWord, Move::WordLeft, Go},
+        {QKeySequence::MoveToEndOfBlock, Move::LineEnd, Go},
+        {QKeySequence::MoveToStartOfBlock, Move::LineStart, Go},
+        {QKeySequence::MoveToNextLine, Move::Down, Go},
+        {QKeySequence::MoveToPreviousLine, Move::Up, Go},
+        {QKeySequence::MoveToStartOfLine, Move::LineStart, Go},
+        {QKeySequence::MoveToEndOfLine, Move::LineEnd, Go},
+        {QKeySequence::MoveToStartOfDocument, Move::Start, Go},
+        {QKeySequence::MoveToEndOfDocument, Move::End, Go},
     };
     const auto found =
         std::ranges::find_if(bindings, [&](const Binding &b) { return event->matches(b.key); });
@@ -686,22 +402,23 @@ bool TextGrid::Private::moveKey(QKeyEvent *event)
         return false;
     Move move = found->move;
     // Selecting up from the first row or down from the last goes to the end of the text.
-    if (found->select && move == Move::Up && cursor.caret.row == 0)
+    if (found->mode == Select && move == Move::Up && selection.caret.row == 0)
         move = Move::Start;
-    if (found->select && move == Move::Down && cursor.caret.row == lastRow())
+    if (found->mode == Select && move == Move::Down && selection.caret.row == text.lastRow())
         move = Move::End;
-    Cursor c = cursor;
-    movePosition(c, move, found->select);
-    setCursor(c);
-    ensureCaretVisible();
+    GridSelection s = selection;
+    movePosition(s, move, found->mode);
+    setSelection(s);
+    ensureCursorVisible();
     return true;
 }
 
-// Scrolls the least that shows a row whole, as a plain text box scrolls to its cursor.
+// Scrolls the least that shows a row whole, as QPlainTextEditPrivate::ensureVisible scrolls.
 void TextGrid::Private::ensureVisible(int row)
 {
+    const int lineHeight = metrics().lineHeight;
     const qreal lineTop = (row - top()) * lineHeight;
-    const qreal lineBottom = lineTop + real(ascent + descent + std::max<Fixed>(0, leading));
+    const qreal lineBottom = lineTop + real(metrics().textHeight());
     const int height = q->viewport()->height();
     if (lineBottom >= verticalOffset() + height) {
         // The row goes at the bottom: the top is the last row that leaves it in view.
@@ -719,36 +436,39 @@ void TextGrid::Private::ensureVisible(int row)
     }
 }
 
-void TextGrid::Private::ensureCaretVisible()
+// As QPlainTextEdit::ensureCursorVisible: the caret's row whole, and its column centred when
+// it is out of view sideways.
+void TextGrid::Private::ensureCursorVisible()
 {
     const QRect visible = q->viewport()->rect();
     QRect r = caretRect();
     if (r.top() < visible.top() || r.bottom() > visible.bottom())
-        ensureVisible(cursor.caret.row);
+        ensureVisible(selection.caret.row);
     r = caretRect();
     if (r.left() < visible.left() || r.right() > visible.right())
         q->horizontalScrollBar()->setValue(r.center().x() + left() - visible.width() / 2);
 }
 
-// A page up or down, as a plain text box turns it: the view moves to the first row not wholly
-// shown, and the caret, when it moves too, keeps its place in the view.
-void TextGrid::Private::pageUpDown(bool down, bool keepAnchor, bool moveCaret)
+// A page up or down, as QPlainTextEditPrivate::pageUpDown turns it: the view moves to the first
+// row not wholly shown, and the caret, when it moves too, keeps its place in the view.
+void TextGrid::Private::pageUpDown(Move direction, MoveMode mode, PageCaret caret)
 {
-    Cursor c = cursor;
+    const bool moveCaret = caret == PageCaret::Moves;
+    GridSelection s = selection;
     if (moveCaret) {
-        ensureCaretVisible();
+        ensureCursorVisible();
         if (!pageCaretYValid)
-            pageCaretY = cursorRectF(c.caret).top() - verticalOffset();
+            pageCaretY = cursorRectF(s.caret).top() - verticalOffset();
     }
     qreal lastY = pageCaretY;
     const int height = q->viewport()->height();
-    if (down) {
+    if (direction == Move::Down) {
         const qreal visibleBottom = verticalOffset() + height;
         int row = top();
         qreal h = 0;
         bool atEnd = false;
         while (h + rowHeight(row) <= visibleBottom) {
-            if (row == lastRow()) {
+            if (row == text.lastRow()) {
                 atEnd = true;
                 lastY = visibleBottom;
                 break;
@@ -760,8 +480,7 @@ void TextGrid::Private::pageUpDown(bool down, bool keepAnchor, bool moveCaret)
             setTop(row);
         if (moveCaret) {
             lastY += verticalOffset();
-            while (movePosition(c, Move::Down, keepAnchor) && cursorRectF(c.caret).top() < lastY) {
-            }
+            while (movePosition(s, Move::Down, mode) && cursorRectF(s.caret).top() < lastY) { }
         }
     } else {
         const qreal visibleTop = verticalOffset() - height;
@@ -777,108 +496,112 @@ void TextGrid::Private::pageUpDown(bool down, bool keepAnchor, bool moveCaret)
             --row;
             h -= rowHeight(row);
         }
-        if (0 < visibleTop - h && row + 1 <= lastRow() && row + 1 != first)
+        if (0 < visibleTop - h && row + 1 <= text.lastRow() && row + 1 != first)
             ++row;
         setTop(row);
         if (moveCaret) {
             lastY += verticalOffset();
-            while (movePosition(c, Move::Up, keepAnchor) && cursorRectF(c.caret).top() > lastY) { }
+            while (movePosition(s, Move::Up, mode) && cursorRectF(s.caret).top() > lastY) { }
         }
     }
     if (moveCaret) {
-        setCursor(c);
-        setCaretOn();
-        ensureCaretVisible();
-        if (keepAnchor)
+        setSelection(s);
+        restartBlinking();
+        ensureCursorVisible();
+        if (mode == MoveMode::KeepAnchor)
             putOnClipboard(QClipboard::Selection);
         pageCaretYValid = true;
     }
 }
 
-// Back to the word or line first selected, shown as a cursor set anew is.
-void TextGrid::Private::restore(const Cursor &c)
-{
-    setCursor(c);
-    setCaretOn();
-    ensureCaretVisible();
-}
+// The mouse
 
-void TextGrid::Private::setCursorPosition(GridPosition p, bool keepAnchor)
+// As QWidgetTextControlPrivate::setCursorPosition: a plain click forgets the word or line a
+// double- or triple-click chose.
+void TextGrid::Private::setCursorPosition(GridPosition p, MoveMode mode)
 {
-    Cursor c = cursor;
-    c.caret = p;
-    if (!keepAnchor) {
-        c.anchor = p;
+    GridSelection s = selection;
+    s.caret = p;
+    if (mode == MoveMode::MoveAnchor) {
+        s.anchor = p;
         wordOnDoubleClick.reset();
         lineOnTripleClick.reset();
     }
-    c.x = -1;
-    setCursor(c);
+    s.x = -1;
+    setSelection(s);
+}
+
+// Back to the word or line first selected, shown as a selection set anew is.
+void TextGrid::Private::restore(const GridSelection &s)
+{
+    setSelection(s);
+    restartBlinking();
+    ensureCursorVisible();
 }
 
 void TextGrid::Private::selectWordAt(GridPosition p)
 {
-    const std::string_view line = rowText(p.row);
-    Cursor c;
-    c.anchor = {p.row, startOfWord(line, p.column)};
-    c.caret = {p.row, endOfWord(line, c.anchor.column)};
-    setCursor(c);
+    const std::string_view line = text.row(p.row);
+    GridSelection word;
+    word.anchor = {p.row, startOfWord(line, p.column)};
+    word.caret = {p.row, endOfWord(line, word.anchor.column)};
+    setSelection(word);
 }
 
 // Dragging or Shift+clicking after a double-click selects whole words, as far as the mouse has
-// gone past the middle of the word under it.
-void TextGrid::Private::extendWordwise(GridPosition suggested, qreal mouseX)
+// gone past the middle of the word under it (QWidgetTextControlPrivate::extendWordwiseSelection).
+void TextGrid::Private::extendWordwiseSelection(GridPosition suggested, qreal mouseX)
 {
-    const Cursor &word = *wordOnDoubleClick;
-    if (suggested >= word.start() && suggested <= word.end()) {
+    const GridSelection &word = *wordOnDoubleClick;
+    if (word.contains(suggested)) {
         restore(word);
         return;
     }
-    const std::string_view line = rowText(suggested.row);
+    const std::string_view line = text.row(suggested.row);
     const int wordStart = startOfWord(line, suggested.column);
     if (wordStart == suggested.column)
         return;
     const int wordEnd = endOfWord(line, wordStart);
     if (wordEnd == wordStart)
         return;
-    const qreal wordStartX = real(cursorX({suggested.row, wordStart}));
-    const qreal wordEndX = real(cursorX({suggested.row, wordEnd}));
+    const qreal wordStartX = real(cursorToX({suggested.row, wordStart}));
+    const qreal wordEndX = real(cursorToX({suggested.row, wordEnd}));
     if (mouseX < wordStartX || mouseX > wordEndX)
         return;
-    Cursor c;
-    c.anchor = suggested < word.caret ? word.end() : word.start();
-    c.caret = {suggested.row, mouseX - wordStartX < wordEndX - mouseX ? wordStart : wordEnd};
-    setCursor(c);
+    GridSelection s;
+    s.anchor = suggested < word.caret ? word.end() : word.start();
+    s.caret = {suggested.row, mouseX - wordStartX < wordEndX - mouseX ? wordStart : wordEnd};
+    setSelection(s);
     putOnClipboard(QClipboard::Selection);
 }
 
-// And after a triple-click, whole lines with the line break after them.
-void TextGrid::Private::extendBlockwise(GridPosition suggested)
+// And after a triple-click, whole rows with the line break after them
+// (QWidgetTextControlPrivate::extendBlockwiseSelection).
+void TextGrid::Private::extendBlockwiseSelection(GridPosition suggested)
 {
-    const Cursor &block = *lineOnTripleClick;
-    if (suggested >= block.start() && suggested <= block.end()) {
+    const GridSelection &block = *lineOnTripleClick;
+    if (block.contains(suggested)) {
         restore(block);
         return;
     }
-    Cursor c;
+    GridSelection s;
     if (suggested < block.caret) {
-        c.anchor = block.end();
-        c.caret = {suggested.row, 0};
+        s.anchor = block.end();
+        s.caret = {suggested.row, 0};
     } else {
-        c.anchor = block.start();
-        c.caret = suggested.row < lastRow()
-            ? GridPosition {suggested.row + 1, 0}
-            : GridPosition {suggested.row, rowLength(suggested.row)};
+        s.anchor = block.start();
+        s.caret = text.wholeRow(suggested.row).caret;
     }
-    setCursor(c);
+    setSelection(s);
     putOnClipboard(QClipboard::Selection);
 }
 
+// A move with the button held, in content coordinates.
 void TextGrid::Private::mouseMoved(QPointF pos)
 {
     const bool words = wordOnDoubleClick && wordOnDoubleClick->hasSelection();
-    const bool wholeLines = lineOnTripleClick && lineOnTripleClick->hasSelection();
-    if (!(mousePressed || mightStartDrag || words || wholeLines))
+    const bool wholeRows = lineOnTripleClick && lineOnTripleClick->hasSelection();
+    if (!(mousePressed || mightStartDrag || words || wholeRows))
         return;
     if (mightStartDrag) {
         if ((pos.toPoint() - mousePressPos).manhattanLength() > QApplication::startDragDistance())
@@ -886,27 +609,25 @@ void TextGrid::Private::mouseMoved(QPointF pos)
         return;
     }
     const GridPosition hit = hitTest(pos);
-    if (wholeLines)
-        extendBlockwise(hit);
+    if (wholeRows)
+        extendBlockwiseSelection(hit);
     else if (words)
-        extendWordwise(hit, pos.x());
+        extendWordwiseSelection(hit, pos.x());
     else if (mousePressed)
-        setCursorPosition(hit, true);
+        setCursorPosition(hit, MoveMode::KeepAnchor);
 }
 
 void TextGrid::Private::startDrag()
 {
     mousePressed = false;
     const auto [start, end] = q->selection();
-    auto *data = new GridMimeData(q, start, end);
-    lazyData.emplace_back(data);
     auto *drag = new QDrag(q->viewport());
-    drag->setMimeData(data);
+    drag->setMimeData(copies.forDrag(start, end));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 // While the mouse is held outside the box, the selection follows it and the view scrolls, the
-// faster the further out it is.
+// faster the further out it is, as QPlainTextEdit's timerEvent scrolls it.
 void TextGrid::Private::autoScroll()
 {
     const QRect visible = q->viewport()->rect();
@@ -934,204 +655,51 @@ void TextGrid::Private::autoScroll()
                                                     : QAbstractSlider::SliderSingleStepAdd);
 }
 
-// The selection goes on the clipboard as a promise: its text is made when a paste asks.
+// The clipboard
+
 void TextGrid::Private::putOnClipboard(QClipboard::Mode mode)
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!cursor.hasSelection() ||
-        (mode == QClipboard::Selection && !clipboard->supportsSelection()))
+    if (!selection.hasSelection() ||
+        (mode == QClipboard::Selection && !QGuiApplication::clipboard()->supportsSelection()))
         return;
-    auto *data = new GridMimeData(q, offsetOf(cursor.start()), offsetOf(cursor.end()));
-    std::erase_if(lazyData, [](const QPointer<GridMimeData> &p) { return !p; });
-    lazyData.emplace_back(data);
-    clipboard->setMimeData(data, mode);
+    copies.put(mode, text.offsetOf(selection.start()), text.offsetOf(selection.end()));
 }
 
-void TextGrid::Private::keepClipboard()
-{
-    for (const QPointer<GridMimeData> &data : lazyData)
-        if (data)
-            data->keep();
-    lazyData.clear();
-}
+// Painting
 
-// The glyph of each character, found once per font by laying the character out alone: the
-// font that draws it may be a fallback, as in a text layout.
-const TextGrid::Private::Glyph &TextGrid::Private::glyphFor(uchar c)
-{
-    Glyph &glyph = glyphs[c];
-    if (glyph.resolved)
-        return glyph;
-    glyph.resolved = true;
-    const QChar character(c);
-    if (!character.isPrint() || character.isSpace())
-        return glyph;
-    QTextLayout layout(QString(character), q->font(), q->viewport());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty())
-        return glyph;
-    const QRawFont font = runs.front().rawFont();
-    auto known = std::ranges::find(rawFonts, font);
-    if (known == rawFonts.end()) {
-        rawFonts.push_back(font);
-        known = rawFonts.end() - 1;
-        runIndexes.resize(rawFonts.size());
-        runPositions.resize(rawFonts.size());
-    }
-    glyph.font = int(known - rawFonts.begin());
-    glyph.index = runs.front().glyphIndexes().front();
-    return glyph;
-}
-
-void TextGrid::Private::drawGlyphs(QPainter &painter, std::string_view text, int from, int to,
-                                   Fixed x, qreal baseline, const QColor &color)
-{
-    for (std::size_t i = 0; i < runIndexes.size(); ++i) {
-        runIndexes[i].clear();
-        runPositions[i].clear();
-    }
-    for (int column = from; column < to; ++column) {
-        const Glyph &glyph = glyphFor(uchar(text[std::size_t(column)]));
-        if (glyph.font < 0)
-            continue;
-        runIndexes[std::size_t(glyph.font)].append(glyph.index);
-        runPositions[std::size_t(glyph.font)].append({real(x + column * cell), baseline});
-    }
-    painter.setPen(color);
-    for (std::size_t i = 0; i < runIndexes.size(); ++i) {
-        if (runIndexes[i].isEmpty())
-            continue;
-        QGlyphRun run;
-        run.setRawFont(rawFonts[i]);
-        run.setGlyphIndexes(runIndexes[i]);
-        run.setPositions(runPositions[i]);
-        painter.drawGlyphRun(QPointF(), run);
-    }
-}
-
-// Paints the rows in view as a plain text box paints its blocks: the same clip, selection
-// regions, glyph positions and caret, so that the pixels are the same.
+// The rows in view, as QPlainTextEdit::paintEvent goes through its blocks.
 void TextGrid::Private::paint(QRect exposed)
 {
-    QPainter painter(q->viewport());
+    QPainter p(q->viewport());
     const QSize view = q->viewport()->size();
-    painter.setBrushOrigin(QPointF(-left(), -verticalOffset()));
+    p.setBrushOrigin(QPointF(-left(), -verticalOffset()));
     // The right margin stays clear of anything drawn.
-    const int maxX =
-        int(-left() + std::max<qreal>(view.width(), documentWidth()) - Margin + caretWidth);
+    const int maxX = int(-left() + std::max<qreal>(view.width(), documentWidth()) - Margin +
+                         metrics().caretWidth);
     exposed.setRight(std::min(exposed.right(), maxX));
-    painter.setClipRect(exposed);
+    p.setClipRect(exposed);
+    const GridPainter::Frame frame {q->palette(), textGroup,
+                                    focused ? QPalette::Active : QPalette::Inactive, exposed,
+                                    fixed(Margin - left())};
+    const bool caretShown = focused && caretOn && q->isEnabled();
+    const qsizetype selectionStart = text.offsetOf(selection.start());
+    const qsizetype selectionEnd = text.offsetOf(selection.end());
     int y = -verticalOffset();
-    for (int row = top(); row < rowCount(); ++row) {
+    for (int row = top(); row < text.rowCount(); ++row) {
         const int height = rowHeight(row);
-        if (y + height >= exposed.top() && y <= exposed.bottom())
-            paintRow(painter, row, y, exposed);
+        if (y + height >= exposed.top() && y <= exposed.bottom()) {
+            GridPainter::Row line {text.row(row), y, fixed(-left()) + lineX(row), 0, 0, {}};
+            if (selection.hasSelection()) {
+                line.selectionStart = selectionStart - text.rowStart(row);
+                line.selectionEnd = selectionEnd - text.rowStart(row);
+            }
+            if (caretShown && row == selection.caret.row)
+                line.caret = selection.caret.column;
+            painter.paintRow(p, frame, line);
+        }
         y += height;
         if (y > view.height())
             break;
-    }
-}
-
-void TextGrid::Private::paintRow(QPainter &painter, int row, int y, const QRect &exposed)
-{
-    const QPalette &palette = q->palette();
-    const QColor textColor = palette.color(textGroup, QPalette::Text);
-    const std::string_view line = rowText(row);
-    const int length = int(line.size());
-    const Fixed x = fixed(-left()) + lineX(row);
-    const Fixed height = ascent + descent + std::max<Fixed>(0, leading);
-    const qreal baseline = real(fixed(y) + ascent + std::max<Fixed>(0, leading));
-    const QRectF clip(exposed);
-
-    // The cells in view, and one more each side for glyphs that reach past their cell.
-    const int from = int(std::clamp<Fixed>((fixed(exposed.left()) - x) / cell - 1, 0, length));
-    const int to = int(std::clamp<Fixed>((fixed(exposed.right() + 1) - x) / cell + 2, 0, length));
-
-    // The selection's part of this row, counting the line break after it.
-    QPainterPath region;
-    region.setFillRule(Qt::WindingFill);
-    if (cursor.hasSelection()) {
-        const qsizetype start = offsetOf(cursor.start()) - rowStart(row);
-        const qsizetype end = offsetOf(cursor.end()) - rowStart(row);
-        if (start < length + 1 && end > 0) {
-            QRectF lineRect(real(x), y, real(rowWidth(row)), real(height));
-            lineRect.setBottom(std::ceil(lineRect.bottom()));
-            const QRectF bounds = lineRect & clip;
-            if (length > 0 && (start >= 0 || end < length + 1)) {
-                const qsizetype first = std::max<qsizetype>(start, 0);
-                const qsizetype last = std::min<qsizetype>(end, length);
-                if (first < last) {
-                    const QRectF selected(real(x + first * cell), y, real((last - first) * cell),
-                                          real(height));
-                    region.addRect((bounds & selected).toAlignedRect());
-                }
-            } else {
-                region.addRect(bounds);
-            }
-            // A selection that goes on past the line break shows it as a narrow bar after the row.
-            if (end >= length + 1)
-                region.addRect(QRectF(lineRect.right(), lineRect.top(), lineRect.height() / 4,
-                                      lineRect.height()) &
-                               clip);
-        }
-    }
-
-    if (region.isEmpty()) {
-        drawGlyphs(painter, line, from, to, x, baseline, textColor);
-    } else {
-        const QPalette::ColorGroup group = focused ? QPalette::Active : QPalette::Inactive;
-        const QPen pen = painter.pen();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette.brush(group, QPalette::Highlight));
-        painter.drawPath(region);
-        painter.setPen(pen);
-        painter.setBrush(QBrush());
-
-        painter.save();
-        painter.setClipPath(region, Qt::IntersectClip);
-        drawGlyphs(painter, line, from, to, x, baseline,
-                   palette.brush(group, QPalette::HighlightedText).color());
-        painter.restore();
-
-        painter.save();
-        QRectF bounds(real(fixed(Margin - left())), y, 0, std::ceil(real(height)));
-        bounds.setRight(INT_MAX / 256);
-        QPainterPath rest;
-        rest.addRect(bounds & clip);
-        painter.setClipPath(rest - region, Qt::IntersectClip);
-        drawGlyphs(painter, line, from, to, x, baseline, textColor);
-        painter.restore();
-    }
-
-    if (row == cursor.caret.row && focused && caretOn && q->isEnabled()) {
-        // The caret inverts what is under it.
-        const qreal caretX = real(x + cursor.caret.column * cell);
-        const qreal caretY = real(fixed(y) + std::max<Fixed>(0, leading));
-        const qreal caretHeight = real(ascent + descent);
-        painter.setPen(textColor);
-        const QPainter::CompositionMode mode = painter.compositionMode();
-        if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        const QTransform &device = painter.deviceTransform();
-        const qreal scale = device.m11();
-        if (device.type() != QTransform::TxScale || std::trunc(scale) == scale) {
-            painter.fillRect(QRectF(caretX, caretY, caretWidth, caretHeight),
-                             painter.pen().brush());
-        } else {
-            // A fractional scale rounds a thin rectangle unevenly: a cosmetic line keeps its width.
-            const QPen textPen = painter.pen();
-            QPen line(textPen.brush(), qRound(caretWidth * scale), Qt::SolidLine, Qt::FlatCap);
-            line.setCosmetic(true);
-            const qreal centre = caretX + qreal(caretWidth) / 2;
-            painter.setPen(line);
-            painter.drawLine(QPointF(centre, caretY),
-                             QPointF(centre, std::ceil(caretY + caretHeight)));
-            painter.setPen(textPen);
-        }
-        painter.setCompositionMode(mode);
     }
 }
 
@@ -1146,53 +714,50 @@ TextGrid::TextGrid(QWidget *parent)
     // A page on the bar turns the page as Page Down does, not by the bar's page step.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderPageStepAdd)
-            d->pageUpDown(true, false, false);
+            d->pageUpDown(Move::Down, MoveMode::MoveAnchor, PageCaret::Stays);
         else if (action == QAbstractSlider::SliderPageStepSub)
-            d->pageUpDown(false, false, false);
+            d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Stays);
     });
-    d->measureFont();
-    d->updateRanges();
+    d->fontChanged();
 }
 
-TextGrid::~TextGrid()
-{
-    // A clipboard manager may ask for the text once the program is gone.
-    d->keepClipboard();
-}
+TextGrid::~TextGrid() = default;
 
 void TextGrid::setLines(const std::vector<String> *lines)
 {
-    d->lines = lines ? lines : &noLines;
-    linesChanged();
+    d->copies.keep();
+    std::exception_ptr failure;
+    try {
+        d->text.attach(lines);
+    } catch (const std::bad_alloc &) {
+        failure = std::current_exception();
+    }
+    d->linesReplaced();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TextGrid::linesChanging()
 {
-    d->keepClipboard();
+    d->copies.keep();
 }
 
 void TextGrid::linesChanged()
 {
-    d->measureLines();
-    d->wordOnDoubleClick.reset();
-    d->lineOnTripleClick.reset();
-    d->mightStartDrag = false;
-    const Cursor old = d->cursor;
-    d->cursor = {};
-    d->pageCaretYValid = false;
-    d->updateRanges();
-    d->ensureCaretVisible();
-    viewport()->update();
-    emit linesReset();
-    if (old.caret != d->cursor.caret)
-        emit caretMoved();
-    if (old.hasSelection())
-        emit selectionChanged();
+    std::exception_ptr failure;
+    try {
+        d->text.reindex();
+    } catch (const std::bad_alloc &) {
+        failure = std::current_exception();
+    }
+    d->linesReplaced();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
-const std::vector<String> &TextGrid::lines() const
+const GridText &TextGrid::content() const
 {
-    return *d->lines;
+    return d->text;
 }
 
 void TextGrid::setCentred(bool centred)
@@ -1206,103 +771,80 @@ bool TextGrid::isCentred() const
     return d->centred;
 }
 
-qsizetype TextGrid::characterCount() const
-{
-    return d->lines->empty() ? 0 : d->rowStarts.back() - 1;
-}
-
-qsizetype TextGrid::offsetOf(GridPosition position) const
-{
-    return d->offsetOf(d->clamped(position));
-}
-
-GridPosition TextGrid::positionOf(qsizetype offset) const
-{
-    return d->positionOf(offset);
-}
-
-String TextGrid::text(qsizetype start, qsizetype end) const
-{
-    return d->text(start, end);
-}
-
 QSize TextGrid::cellSize() const
 {
-    return {qRound(real(d->cell)), d->lineHeight};
+    return {qRound(real(d->metrics().cell)), d->metrics().lineHeight};
 }
 
 QRect TextGrid::cellRect(GridPosition position) const
 {
-    const GridPosition p = d->clamped(position);
-    return QRectF(real(d->cursorX(p)) - d->left(), d->rowY(p.row), real(d->cell), d->lineHeight)
+    const GridPosition p = d->text.clamped(position);
+    return QRectF(real(d->cursorToX(p)) - d->left(), d->rowY(p.row), real(d->metrics().cell),
+                  d->metrics().lineHeight)
         .toRect();
 }
 
 GridPosition TextGrid::positionAt(QPoint point) const
 {
-    return d->hitTest(QPointF(point) + QPointF(d->left(), d->verticalOffset()));
+    return d->hitTest(d->mapToContents(point));
 }
 
 GridPosition TextGrid::cellAt(QPoint point) const
 {
     const int row = std::clamp(
-        d->top() + int(std::floor(qreal(point.y() + d->verticalOffset()) / d->lineHeight)), 0,
-        d->lastRow());
+        d->top() +
+            int(std::floor(qreal(point.y() + d->verticalOffset()) / d->metrics().lineHeight)),
+        0, d->text.lastRow());
     const Fixed x = fixed(point.x() + d->left()) - d->lineX(row);
-    const Fixed column = x < 0 ? -1 : x / d->cell;
-    return {row, int(std::clamp<Fixed>(column, 0, d->rowLength(row)))};
+    const Fixed column = x < 0 ? -1 : x / d->metrics().cell;
+    return {row, int(std::clamp<Fixed>(column, 0, d->text.rowLength(row)))};
 }
 
 GridPosition TextGrid::caret() const
 {
-    return d->cursor.caret;
+    return d->selection.caret;
 }
 
 GridPosition TextGrid::anchor() const
 {
-    return d->cursor.anchor;
+    return d->selection.anchor;
 }
 
-void TextGrid::setCaret(GridPosition position, bool extendSelection)
+void TextGrid::setCaret(GridPosition position)
 {
-    Cursor c = d->cursor;
-    c.caret = position;
-    if (!extendSelection)
-        c.anchor = position;
-    c.x = -1;
-    d->setCursor(c);
-    d->setCaretOn();
-    d->ensureCaretVisible();
+    d->putCaret(position);
+    d->restartBlinking();
+    d->ensureCursorVisible();
 }
 
 void TextGrid::setSelection(GridPosition anchor, GridPosition caret)
 {
-    d->setCursor({anchor, caret, -1});
-    d->setCaretOn();
-    d->ensureCaretVisible();
+    d->setSelection({anchor, caret});
+    d->restartBlinking();
+    d->ensureCursorVisible();
 }
 
 bool TextGrid::hasSelection() const
 {
-    return d->cursor.hasSelection();
+    return d->selection.hasSelection();
 }
 
 std::pair<qsizetype, qsizetype> TextGrid::selection() const
 {
-    return {d->offsetOf(d->cursor.start()), d->offsetOf(d->cursor.end())};
+    return {d->text.offsetOf(d->selection.start()), d->text.offsetOf(d->selection.end())};
 }
 
 String TextGrid::selectedText() const
 {
     const auto [start, end] = selection();
-    return d->text(start, end);
+    return d->text.text(start, end);
 }
 
 void TextGrid::selectAll()
 {
     // As in a plain text box, the caret's place for the next page up or down is kept.
     const bool pageCaretYValid = d->pageCaretYValid;
-    d->setCursor({{0, 0}, {d->lastRow(), d->rowLength(d->lastRow())}, -1});
+    d->setSelection({{0, 0}, d->text.end()});
     d->pageCaretYValid = pageCaretYValid;
 }
 
@@ -1316,7 +858,7 @@ bool TextGrid::event(QEvent *event)
     if (event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
         // From the keyboard the menu opens at the caret.
-        d->ensureCaretVisible();
+        d->ensureCursorVisible();
         const QPoint pos = d->caretRect().center();
         QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, pos, viewport()->mapToGlobal(pos));
         contextMenuEvent(&atCaret);
@@ -1333,9 +875,7 @@ void TextGrid::changeEvent(QEvent *event)
     case QEvent::FontChange:
     case QEvent::ApplicationFontChange:
     case QEvent::StyleChange:
-        d->measureFont();
-        d->updateRanges();
-        viewport()->update();
+        d->fontChanged();
         break;
     case QEvent::ActivationChange:
         if (!isActiveWindow())
@@ -1355,13 +895,13 @@ void TextGrid::changeEvent(QEvent *event)
 void TextGrid::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    d->updateRanges();
+    d->adjustScrollbars();
 }
 
 void TextGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    d->updateRanges();
+    d->adjustScrollbars();
 }
 
 void TextGrid::paintEvent(QPaintEvent *event)
@@ -1378,13 +918,13 @@ void TextGrid::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     if (event->matches(QKeySequence::SelectPreviousPage))
-        d->pageUpDown(false, true, true);
+        d->pageUpDown(Move::Up, MoveMode::KeepAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::SelectNextPage))
-        d->pageUpDown(true, true, true);
+        d->pageUpDown(Move::Down, MoveMode::KeepAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::MoveToPreviousPage))
-        d->pageUpDown(false, false, true);
+        d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::MoveToNextPage))
-        d->pageUpDown(true, false, true);
+        d->pageUpDown(Move::Down, MoveMode::MoveAnchor, PageCaret::Moves);
     else if (event->key() == Qt::Key_Space)
         verticalScrollBar()->triggerAction(event->modifiers() & Qt::ShiftModifier
                                                ? QAbstractSlider::SliderPageStepSub
@@ -1394,9 +934,9 @@ void TextGrid::keyPressEvent(QKeyEvent *event)
         d->putOnClipboard(QClipboard::Selection);
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
-    } else if (d->moveKey(event)) {
+    } else if (d->cursorMoveKeyEvent(event)) {
         d->putOnClipboard(QClipboard::Selection);
-        d->setCaretOn();
+        d->restartBlinking();
     } else {
         // Arrows the caret does not take scroll the view; anything else, Return among them,
         // goes on to the window, and no key changes the text.
@@ -1404,6 +944,7 @@ void TextGrid::keyPressEvent(QKeyEvent *event)
     }
 }
 
+// The mouse's events follow QWidgetTextControlPrivate's handlers of the same names.
 void TextGrid::mousePressEvent(QMouseEvent *event)
 {
     d->mightStartDrag = false;
@@ -1411,38 +952,33 @@ void TextGrid::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const QPointF pos = event->position().toPoint() + QPointF(d->left(), d->verticalOffset());
+    const QPointF pos = d->mapToContents(event->position().toPoint());
     d->mousePressPos = pos.toPoint();
     d->mousePressed = true;
     if (d->tripleClickTimer.isActive() &&
         (pos - d->tripleClickPoint).toPoint().manhattanLength() <
             QApplication::startDragDistance()) {
-        const int row = d->cursor.caret.row;
-        Cursor line;
-        line.anchor = {row, 0};
-        line.caret =
-            row < d->lastRow() ? GridPosition {row + 1, 0} : GridPosition {row, d->rowLength(row)};
-        d->setCursor(line);
-        d->lineOnTripleClick = d->cursor;
+        d->setSelection(d->text.wholeRow(d->selection.caret.row));
+        d->lineOnTripleClick = d->selection;
         d->tripleClickTimer.stop();
         return;
     }
     const GridPosition hit = d->hitTest(pos);
     if (event->modifiers() == Qt::ShiftModifier) {
         if (d->lineOnTripleClick && d->lineOnTripleClick->hasSelection())
-            d->extendBlockwise(hit);
+            d->extendBlockwiseSelection(hit);
         else if (d->wordOnDoubleClick && d->wordOnDoubleClick->hasSelection())
-            d->extendWordwise(hit, pos.x());
+            d->extendWordwiseSelection(hit, pos.x());
         else
-            d->setCursorPosition(hit, true);
+            d->setCursorPosition(hit, MoveMode::KeepAnchor);
         return;
     }
-    if (d->cursor.hasSelection() && hit >= d->cursor.start() && hit <= d->cursor.end()) {
+    if (d->selection.hasSelection() && d->selection.contains(hit)) {
         // A press on the selection may be the start of dragging it elsewhere.
         d->mightStartDrag = true;
         return;
     }
-    d->setCursorPosition(hit, false);
+    d->setCursorPosition(hit, MoveMode::MoveAnchor);
 }
 
 void TextGrid::mouseMoveEvent(QMouseEvent *event)
@@ -1450,7 +986,7 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint viewportPos = event->position().toPoint();
-    d->mouseMoved(viewportPos + QPointF(d->left(), d->verticalOffset()));
+    d->mouseMoved(d->mapToContents(viewportPos));
     if (event->source() == Qt::MouseEventNotSynthesized) {
         if (viewport()->rect().contains(viewportPos))
             d->autoScrollTimer.stop();
@@ -1461,13 +997,9 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
 
 void TextGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPointF pos = event->position().toPoint() + QPointF(d->left(), d->verticalOffset());
     if (d->mightStartDrag && event->button() == Qt::LeftButton) {
         d->mousePressed = false;
-        Cursor c = d->cursor;
-        c.anchor = c.caret = d->hitTest(pos);
-        c.x = -1;
-        d->setCursor(c);
+        d->putCaret(d->hitTest(d->mapToContents(event->position().toPoint())));
     }
     if (d->mousePressed) {
         d->mousePressed = false;
@@ -1475,7 +1007,7 @@ void TextGrid::mouseReleaseEvent(QMouseEvent *event)
     }
     if (event->source() == Qt::MouseEventNotSynthesized && d->autoScrollTimer.isActive()) {
         d->autoScrollTimer.stop();
-        d->ensureCaretVisible();
+        d->ensureCursorVisible();
     }
 }
 
@@ -1486,18 +1018,16 @@ void TextGrid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     d->mightStartDrag = false;
-    const QPointF pos = event->position().toPoint() + QPointF(d->left(), d->verticalOffset());
+    const QPointF pos = d->mapToContents(event->position().toPoint());
     const GridPosition hit = d->hitTest(pos);
-    Cursor c = d->cursor;
-    c.anchor = c.caret = hit;
-    c.x = -1;
-    d->setCursor(c);
-    if (d->rowLength(hit.row) > 0)
+    d->putCaret(hit);
+    const bool onText = d->text.rowLength(hit.row) > 0;
+    if (onText)
         d->selectWordAt(hit);
-    d->wordOnDoubleClick = d->cursor;
+    d->wordOnDoubleClick = d->selection;
     d->tripleClickPoint = pos;
     d->tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    if (d->rowLength(hit.row) > 0)
+    if (onText)
         d->putOnClipboard(QClipboard::Selection);
 }
 
@@ -1522,9 +1052,10 @@ void TextGrid::wheelEvent(QWheelEvent *event)
     QAbstractScrollArea::wheelEvent(event);
 }
 
+// The read-only text box's own menu, in its words and with its shortcuts, as
+// QWidgetTextControl::createStandardContextMenu makes it.
 void TextGrid::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The read-only text box's own menu, in its words and with its shortcuts.
     const auto withShortcut = [](const char *text, QKeySequence::StandardKey key) {
         QString label = QCoreApplication::translate("QWidgetTextControl", text);
         if (!QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
@@ -1542,7 +1073,7 @@ void TextGrid::contextMenuEvent(QContextMenuEvent *event)
     QAction *selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
                                                withShortcut("Select All", QKeySequence::SelectAll),
                                                this, &TextGrid::selectAll);
-    selectAllAction->setEnabled(characterCount() > 0);
+    selectAllAction->setEnabled(d->text.characterCount() > 0);
     selectAllAction->setObjectName(QStringLiteral("select-all"));
     menu->popup(event->globalPos());
 }
@@ -1551,7 +1082,7 @@ void TextGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     d->focused = true;
-    d->setCaretOn();
+    d->restartBlinking();
     viewport()->update();
 }
 
@@ -1568,7 +1099,7 @@ void TextGrid::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == d->blinkTimer.timerId()) {
         d->caretOn = !d->caretOn;
-        if (d->cursor.hasSelection())
+        if (d->selection.hasSelection())
             d->caretOn &= style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected) != 0;
         viewport()->update(d->caretRect().adjusted(-4, 0, 4, 0));
     } else if (event->timerId() == d->tripleClickTimer.timerId()) {

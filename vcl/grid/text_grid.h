@@ -4,43 +4,15 @@
 // character one column of the fixed-pitch font. It reads the lines where they are, holds no copy
 // of the text and lays none out, and paints only the cells in view.
 
-#include "vcl/sysutils.h"
+#include "vcl/grid/text.h"
 
 #include <QAbstractScrollArea>
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace vcl {
-
-// A place between characters: a row, and a column from 0 to that row's length.
-struct GridPosition
-{
-    int row = 0;
-    int column = 0;
-
-    friend auto operator<=>(const GridPosition &, const GridPosition &) = default;
-};
-
-// While one lives, text read from a grid's copy on the clipboard stops after `characters`: a
-// paste into a box with that much room need not make all of a copy of millions of characters
-// only to keep a few. Reads as bytes, which other programs ask for, stay whole.
-class ClipboardTextLimit
-{
-public:
-    explicit ClipboardTextLimit(qsizetype characters);
-    ~ClipboardTextLimit();
-    ClipboardTextLimit(const ClipboardTextLimit &) = delete;
-    ClipboardTextLimit &operator=(const ClipboardTextLimit &) = delete;
-
-    // The innermost limit alive, if any.
-    static std::optional<qsizetype> current();
-
-private:
-    std::optional<qsizetype> outer;
-};
 
 class TextGrid : public QAbstractScrollArea
 {
@@ -50,25 +22,21 @@ public:
     explicit TextGrid(QWidget *parent = nullptr);
     ~TextGrid() override;
 
-    // The lines shown. The grid keeps the pointer, not a copy: after they change, call
-    // linesChanged() once.
+    // Shows lines, which the grid reads where they are: it keeps the pointer, not a copy. Null
+    // shows none. Once attached, a change to them is announced with linesChanging() before and
+    // linesChanged() after; either way the caret and selection go back to the start.
     void setLines(const std::vector<String> *lines);
     // The lines are about to change: what the clipboard still holds of them is taken now.
     void linesChanging();
-    // The lines were replaced: the caret and selection go back to the start.
+    // The lines changed. Lines that the memory left cannot index are not shown, and
+    // std::bad_alloc is thrown on; the next change shows them again.
     void linesChanged();
-    const std::vector<String> &lines() const;
+    // The text shown, its rows and offsets.
+    const GridText &content() const;
 
     // Lines narrower than the view are centred in it; wider ones are shown from the left edge.
     void setCentred(bool centred);
     bool isCentred() const;
-
-    // The text as a whole counts a "\n" between rows, as a plain text box does.
-    qsizetype characterCount() const;
-    qsizetype offsetOf(GridPosition position) const;
-    GridPosition positionOf(qsizetype offset) const;
-    // The text from start to end (offsets, either order), rows joined by "\n".
-    String text(qsizetype start, qsizetype end) const;
 
     // Cells in viewport coordinates, for the current scroll position.
     QSize cellSize() const;
@@ -80,8 +48,8 @@ public:
 
     GridPosition caret() const;
     GridPosition anchor() const;
-    // Moves the caret, and the anchor with it unless the selection is to be extended.
-    void setCaret(GridPosition position, bool extendSelection = false);
+    // Moves the caret, and the anchor with it.
+    void setCaret(GridPosition position);
     void setSelection(GridPosition anchor, GridPosition caret);
     bool hasSelection() const;
     // The selection's offsets, start before end; equal when nothing is selected.
@@ -94,7 +62,7 @@ public:
 signals:
     void caretMoved();
     void selectionChanged();
-    // Sent once by linesChanged(), before the caret's and the selection's signals.
+    // Sent once for each new set of lines, before the caret's and the selection's signals.
     void linesReset();
 
 protected:
@@ -117,7 +85,6 @@ protected:
 
 private:
     class Private;
-    friend class GridMimeData;
     std::unique_ptr<Private> d;
 };
 

@@ -1,0 +1,157 @@
+#include "vcl/grid/clipboard.h"
+#include "vcl/grid/text.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace vcl {
+
+namespace {
+
+const QString PlainText = QStringLiteral("text/plain");
+
+// Clipboard reads happen on the GUI thread only.
+std::optional<qsizetype> clipboardTextLimit;
+
+// Whether no byte has its high bit set. A word at a time: a copy of the whole picture is checked.
+bool isAscii(std::string_view s)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + sizeof seen <= s.size(); i += sizeof seen) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < s.size(); ++i)
+        seen |= uchar(s[i]);
+    return (seen & HighBits) == 0;
+}
+
+} // namespace
+
+ClipboardTextLimit::ClipboardTextLimit(qsizetype characters) : outer(clipboardTextLimit)
+{
+    clipboardTextLimit = std::max<qsizetype>(characters, 0);
+}
+
+ClipboardTextLimit::~ClipboardTextLimit()
+{
+    clipboardTextLimit = outer;
+}
+
+std::optional<qsizetype> ClipboardTextLimit::current()
+{
+    return clipboardTextLimit;
+}
+
+// The text between two offsets, made when a paste asks for it. The text it reads may change
+// while it is on the clipboard: it is told to take its own before it does.
+class GridMimeData : public QMimeData
+{
+public:
+    GridMimeData(const QObject *owner, const GridText &text, qsizetype start, qsizetype end)
+        : owner(owner), text(text), start(start), end(end)
+    {
+    }
+
+    QStringList formats() const override { return {PlainText}; }
+    bool hasFormat(const QString &mimeType) const override { return mimeType == PlainText; }
+
+    void keep()
+    {
+        if (!kept && owner)
+            kept = latin1();
+    }
+
+protected:
+    QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
+
+private:
+    QByteArray latin1() const;
+
+    QPointer<const QObject> owner;
+    const GridText &text;
+    qsizetype start, end;
+    std::optional<QByteArray> kept;
+};
+
+QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) const
+{
+    if (mimeType != PlainText || (!kept && !owner))
+        return {};
+    if (type.id() == QMetaType::QByteArray) {
+        const QByteArray bytes = latin1();
+        // Plain text is read as UTF-8, which the ASCII of the picture already is.
+        if (isAscii(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+            return bytes;
+        return QString::fromLatin1(bytes).toUtf8();
+    }
+    const qsizetype whole = end - start;
+    const qsizetype length = std::min(whole, ClipboardTextLimit::current().value_or(whole));
+    if (kept)
+        return QString::fromLatin1(kept->constData(), std::min(kept->size(), length));
+    // Straight into the string a paste reads: the text is made once, in its final form.
+    QString result;
+    result.reserve(length);
+    text.forEachPiece(start, start + length, [&](std::string_view piece) {
+        result.append(QLatin1String(piece.data(), qsizetype(piece.size())));
+    });
+    return result;
+}
+
+// Straight into the bytes a paste reads, in one pass.
+QByteArray GridMimeData::latin1() const
+{
+    if (kept)
+        return *kept;
+    QByteArray bytes(end - start, Qt::Uninitialized);
+    char *out = bytes.data();
+    text.forEachPiece(start, end,
+                      [&out](std::string_view piece) { out += piece.copy(out, piece.size()); });
+    // Offsets past the end of the text give less than they span.
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
+GridCopies::GridCopies(const QObject *owner, const GridText &text) : owner(owner), text(text) { }
+
+GridCopies::~GridCopies()
+{
+    // A clipboard manager may ask for the text once the program is gone.
+    keep();
+}
+
+void GridCopies::put(QClipboard::Mode mode, qsizetype start, qsizetype end)
+{
+    GridMimeData *data = make(start, end);
+    QGuiApplication::clipboard()->setMimeData(data, mode);
+}
+
+QMimeData *GridCopies::forDrag(qsizetype start, qsizetype end)
+{
+    return make(start, end);
+}
+
+void GridCopies::keep()
+{
+    for (const QPointer<GridMimeData> &data : handedOut)
+        if (data)
+            data->keep();
+    handedOut.clear();
+}
+
+GridMimeData *GridCopies::make(qsizetype start, qsizetype end)
+{
+    auto *data = new GridMimeData(owner, text, start, end);
+    std::erase_if(handedOut, [](const QPointer<GridMimeData> &p) { return !p; });
+    handedOut.emplace_back(data);
+    return data;
+}
+
+} // namespace vcl
