@@ -1,3 +1,7 @@
+// The grid as a widget, over its text, its painter and its copies: where rows and cells are in
+// the view, the caret and the selection, and the keys and mouse that move them, each as a plain
+// text box has them. Where a function does what one of Qt's does, its comment names that one.
+
 #include "vcl/grid/text_grid.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/painter.h"
@@ -122,6 +126,8 @@ public:
     QPointF tripleClickPoint;
     QBasicTimer autoScrollTimer;
 };
+
+// The lines
 
 void TextGrid::Private::linesReplaced()
 {
@@ -702,6 +708,8 @@ void TextGrid::Private::paint(QRect exposed)
             break;
     }
 }
+
+// The widget
 
 TextGrid::TextGrid(QWidget *parent)
     : QAbstractScrollArea(parent), d(std::make_unique<Private>(this))
