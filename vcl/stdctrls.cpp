@@ -10,11 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
@@ -46,47 +46,44 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
+    bool event(QEvent *event) override
     {
-        vcl::ClipboardTextLimit limit(room());
-        QLineEdit::keyPressEvent(event);
+        switch (event->type()) {
+        case QEvent::KeyPress: // Ctrl+V, Shift+Insert, and KDE's Ctrl+Shift+Insert
+        case QEvent::MouseButtonRelease: // a middle click pastes the primary selection
+        case QEvent::Drop:
+        case QEvent::ContextMenu: // the menu reads the clipboard to enable its Paste
+            return withPasteLimit([&] { return QLineEdit::event(event); });
+        default:
+            return QLineEdit::event(event);
+        }
     }
 
-    // A middle click pastes the primary selection.
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        vcl::ClipboardTextLimit limit(room());
-        QLineEdit::mouseReleaseEvent(event);
-    }
-
-    void dropEvent(QDropEvent *event) override
-    {
-        vcl::ClipboardTextLimit limit(room());
-        QLineEdit::dropEvent(event);
-    }
-
-    // Qt's own menu, whose Paste runs after this returns: it is given a limit of its own.
+    // Qt's own menu, built under the limit event() sets, but popped up rather than run in a loop
+    // of its own: its Paste runs after the event is over, so it is limited on its own.
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        QMenu *menu = nullptr;
-        {
-            vcl::ClipboardTextLimit limit(room());
-            menu = createStandardContextMenu();
-        }
+        QMenu *menu = createStandardContextMenu();
         // However Qt connected its Paste, by name or by function.
         for (QAction *action : menu->actions()) {
             if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
                 disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
-                connect(action, &QAction::triggered, this, [this] {
-                    vcl::ClipboardTextLimit limit(room());
-                    paste();
-                });
+                connect(action, &QAction::triggered, this,
+                        [this] { withPasteLimit([this] { paste(); }); });
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
     }
 
 private:
+    // The one place a paste's limit is set: what may paste runs with the clipboard's text cut
+    // to the room left.
+    template<typename Run> auto withPasteLimit(Run &&run) -> decltype(run())
+    {
+        vcl::ClipboardTextLimit limit(room());
+        return std::forward<Run>(run)();
+    }
+
     // What a paste can keep, the selection it replaces included. At least one character, so
     // that Qt still sees that the clipboard holds text when the box is full.
     qsizetype room() const
