@@ -41,7 +41,9 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Without Google Benchmark the benchmark's target is a message of what to install, and fails.
 bench: build
+	cmake --build $(BUILD) --target stop-sign-bench
 	$(BUILD)/bench/stop-sign-bench
 	$(BUILD)/bench/stop-sign-edit-paint
 

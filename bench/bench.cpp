@@ -2,11 +2,11 @@
 // memory and the start-up, each against its baseline (see pair.h); the summary at the end gives
 // the medians over repetitions as ratios.
 
-#include "bench/pair.h"
-#include "bench/probes.h"
-#include "bench/report.h"
-#include "bench/scene.h"
-#include "bench/targets.h"
+#include "pair.h"
+#include "probes.h"
+#include "report.h"
+#include "scene.h"
+#include "targets.h"
 
 #include "main_form/main_form.h"
 #include "vcl/grid/text_grid.h"

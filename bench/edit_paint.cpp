@@ -7,7 +7,7 @@
 //                               picture of side 2000 pasted into boxes of growing limits; and
 //                               Ctrl+V of Memo1's copy of side 2000 as a ratio
 
-#include "bench/scene.h"
+#include "scene.h"
 
 #include "main_form/main_form.h"
 #include "vcl/grid/text_grid.h"

@@ -1,4 +1,4 @@
-#include "bench/pair.h"
+#include "pair.h"
 
 #include <utility>
 

@@ -8,7 +8,7 @@
 //   stop-sign-probe draw N     start the program's window and draw side N once
 //   stop-sign-probe floor N    put the finished text of side N into the floor widget once
 
-#include "bench/scene.h"
+#include "scene.h"
 
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"

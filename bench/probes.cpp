@@ -1,6 +1,6 @@
-#include "bench/probes.h"
+#include "probes.h"
 
-#include "bench/pair.h"
+#include "pair.h"
 
 #include <QProcess>
 

@@ -1,7 +1,7 @@
-#include "bench/report.h"
+#include "report.h"
 
-#include "bench/scene.h"
-#include "bench/targets.h"
+#include "scene.h"
+#include "targets.h"
 
 #include <cstdio>
 #include <functional>

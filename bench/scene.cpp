@@ -1,4 +1,4 @@
-#include "bench/scene.h"
+#include "scene.h"
 
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"

@@ -4,7 +4,7 @@
 // the box below, as a list of rows so that a failed comparison names the row that differs.
 
 #include "main_form/main_form.h"
-#include "tests/message_recorder.h"
+#include "message_recorder.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "accessibility_recorder.h"
 #include "main_form/main_form.h"
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/grid/accessible.h"

@@ -2,7 +2,7 @@
 // takes the picture in one piece, and an exception in a handler reaches the user as a sentence
 // of the program's, never as the exception's own text.
 
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
 #include <QPushButton>

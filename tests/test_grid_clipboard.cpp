@@ -1,4 +1,4 @@
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
 

@@ -3,7 +3,7 @@
 // pastes (a megabyte of digits, control characters, other scripts, every spelling of the 32-bit
 // limits) answer at once.
 
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>

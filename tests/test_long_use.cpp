@@ -3,7 +3,7 @@
 
 #include "main_form/main_form.h"
 #include "measure/process_status.h"
-#include "tests/message_recorder.h"
+#include "message_recorder.h"
 
 #include <QCoreApplication>
 #include <QTest>

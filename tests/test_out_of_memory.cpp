@@ -4,7 +4,7 @@
 // operator new, and the box's update by an address-space limit.
 
 #include "measure/process_status.h"
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 
 #include <QTest>
 

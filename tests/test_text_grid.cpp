@@ -1,5 +1,5 @@
 #include "main_form/main_form.h"
-#include "tests/press_fixture.h"
+#include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,7 +1,7 @@
 // StrToInt against a second reading of the same syntax: on every input both must give the same
 // value, or both must fail. A failure must also quote the text briefly in its message.
 
-#include "tests/fuzz/strtoint_reference.h"
+#include "strtoint_reference.h"
 #include "vcl/sysutils.h"
 
 #include <cstdio>

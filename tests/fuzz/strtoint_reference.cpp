@@ -1,4 +1,4 @@
-#include "tests/fuzz/strtoint_reference.h"
+#include "strtoint_reference.h"
 
 #include <algorithm>
 #include <bit>
