@@ -4,6 +4,7 @@
 
 #include "vcl/grid/text_grid.h"
 #include "vcl/grid/clipboard.h"
+#include "vcl/grid/layout.h"
 #include "vcl/grid/painter.h"
 
 #include <QApplication>
@@ -24,10 +25,10 @@ namespace vcl {
 
 namespace {
 
-// The plain text box this grid replaces keeps a 4-pixel margin around its text, moves its
-// horizontal bar 20 pixels a step and takes this much for a caret: the grid keeps all three.
-constexpr int Margin = 4;
+// The plain text box this grid replaces moves its horizontal bar 20 pixels a step: the grid
+// does too.
 constexpr int HorizontalStep = 20;
+constexpr int Margin = GridLayout::Margin;
 
 // A step of the caret, as QTextCursor::MoveOperation names them.
 enum class Move { Left, Right, WordLeft, WordRight, Up, Down, LineStart, LineEnd, Start, End };
@@ -50,24 +51,13 @@ public:
     const GridMetrics &metrics() const { return painter.metrics(); }
     int top() const { return q->verticalScrollBar()->value(); }
     int left() const { return q->horizontalScrollBar()->value(); }
-    // The content offset above the first visible row: the top margin when scrolled to the top.
-    int verticalOffset() const { return top() == 0 ? -Margin : 0; }
-    // A point in the viewport in content coordinates, as QPlainTextEditPrivate::mapToContents.
-    QPointF mapToContents(QPointF point) const { return point + QPointF(left(), verticalOffset()); }
-    int rowY(int row) const { return (row - top()) * metrics().lineHeight - verticalOffset(); }
-    int rowHeight(int row) const
+    // Where rows and cells are now: made afresh for each question, as the view scrolls.
+    GridLayout layout() const
     {
-        return metrics().lineHeight + (row == text.lastRow() ? Margin : 0);
+        return {text,    metrics(), q->viewport()->width(), q->viewport()->height(), top(), left(),
+                centred, widest};
     }
-    bool centredNow() const;
-    Fixed lineX(int row) const;
-    // Where the caret stands before a position, as QTextLine::cursorToX.
-    Fixed cursorToX(GridPosition p) const { return lineX(p.row) + p.column * metrics().cell; }
-    int xToColumn(int row, Fixed x) const;
-    qreal documentWidth() const;
-    QRectF cursorRectF(GridPosition p) const;
-    QRect caretRect() const;
-    GridPosition hitTest(QPointF point) const;
+    QRect caretRect() const { return layout().caretRect(selection.caret); }
     void measureWidest();
     void fontChanged();
     void adjustScrollbars();
@@ -150,69 +140,6 @@ void TextGrid::Private::linesReplaced()
 
 // Geometry
 
-// Centred only when the widest line fits, margins and all: a wider centred line would begin
-// left of the box, where no scrolling reaches it.
-bool TextGrid::Private::centredNow() const
-{
-    return centred && widest + fixed(2 * Margin) <= fixed(q->viewport()->width());
-}
-
-// Where a row's first character starts, in content coordinates (not scrolled).
-Fixed TextGrid::Private::lineX(int row) const
-{
-    Fixed x = fixed(Margin);
-    if (centredNow())
-        x +=
-            half(fixed(q->viewport()->width() - 2 * Margin) - text.rowLength(row) * metrics().cell);
-    return x;
-}
-
-// The column nearest to x in a row, ties going left, as QTextLine::xToCursor finds it.
-int TextGrid::Private::xToColumn(int row, Fixed x) const
-{
-    const int length = text.rowLength(row);
-    const Fixed cell = metrics().cell;
-    x -= lineX(row);
-    if (length == 0 || x <= 0)
-        return 0;
-    if (x >= length * cell)
-        return length;
-    const Fixed column = x / cell;
-    return int(column + (2 * (x - column * cell) > cell ? 1 : 0));
-}
-
-qreal TextGrid::Private::documentWidth() const
-{
-    return std::max<qreal>(q->viewport()->width(), real(widest) + 2 * Margin);
-}
-
-// The caret's rectangle in content coordinates, relative to the top row's top.
-QRectF TextGrid::Private::cursorRectF(GridPosition p) const
-{
-    return {real(cursorToX(p)), qreal((p.row - top()) * metrics().lineHeight),
-            qreal(metrics().caretWidth), qreal(metrics().lineHeight)};
-}
-
-QRect TextGrid::Private::caretRect() const
-{
-    return cursorRectF(selection.caret).toRect().translated(-left(), -verticalOffset());
-}
-
-// The place a point in content coordinates falls on, as QPlainTextDocumentLayout::hitTest finds
-// it: above the first row is its start, below a row's text or the last row is that row's end.
-GridPosition TextGrid::Private::hitTest(QPointF point) const
-{
-    const int lineHeight = metrics().lineHeight;
-    const int rows = int(std::floor(point.y() / lineHeight));
-    const int row = std::clamp(top() + rows, 0, text.lastRow());
-    const qreal y = point.y() - (row - top()) * lineHeight;
-    if (y < 0)
-        return {row, 0};
-    if (y >= real(metrics().textHeight()))
-        return {row, text.rowLength(row)};
-    return {row, xToColumn(row, fixed(point.x()))};
-}
-
 void TextGrid::Private::measureWidest()
 {
     widest = 0;
@@ -242,7 +169,7 @@ void TextGrid::Private::adjustScrollbars()
         const qreal visible = height - Margin - 1;
         int fit = 0;
         for (qreal y = 0; fit < rows; ++fit) {
-            y += rowHeight(text.lastRow() - fit);
+            y += layout().rowHeight(text.lastRow() - fit);
             if (y > visible)
                 break;
         }
@@ -254,7 +181,7 @@ void TextGrid::Private::adjustScrollbars()
     vbar->setRange(0, maximum);
     hbar->setSingleStep(HorizontalStep);
     hbar->setPageStep(q->viewport()->width());
-    hbar->setRange(0, int(documentWidth()) - q->viewport()->width());
+    hbar->setRange(0, int(layout().documentWidth()) - q->viewport()->width());
 }
 
 // The caret and the selection
@@ -339,8 +266,8 @@ bool TextGrid::Private::movePosition(GridSelection &s, Move move, MoveMode mode)
         const int row = to.row + (move == Move::Up ? -1 : 1);
         if (row < 0 || row > text.lastRow())
             return false;
-        x = s.x >= 0 ? s.x : int(real(cursorToX(s.caret)));
-        to = {row, xToColumn(row, fixed(x))};
+        x = s.x >= 0 ? s.x : int(real(layout().cursorToX(s.caret)));
+        to = {row, layout().xToColumn(row, fixed(x))};
         break;
     }
     case Move::LineStart:
@@ -426,7 +353,7 @@ void TextGrid::Private::ensureVisible(int row)
     const qreal lineTop = (row - top()) * lineHeight;
     const qreal lineBottom = lineTop + real(metrics().textHeight());
     const int height = q->viewport()->height();
-    if (lineBottom >= verticalOffset() + height) {
+    if (lineBottom >= layout().verticalOffset() + height) {
         // The row goes at the bottom: the top is the last row that leaves it in view.
         qreal h = lineBottom - lineTop;
         int first = row, below = row;
@@ -437,7 +364,7 @@ void TextGrid::Private::ensureVisible(int row)
         }
         const int offset = first == 0 ? -Margin : 0;
         setTop(h - offset <= height ? first : below);
-    } else if (lineTop < verticalOffset()) {
+    } else if (lineTop < layout().verticalOffset()) {
         setTop(row);
     }
 }
@@ -464,32 +391,33 @@ void TextGrid::Private::pageUpDown(Move direction, MoveMode mode, PageCaret care
     if (moveCaret) {
         ensureCursorVisible();
         if (!pageCaretYValid)
-            pageCaretY = cursorRectF(s.caret).top() - verticalOffset();
+            pageCaretY = layout().cursorRectF(s.caret).top() - layout().verticalOffset();
     }
     qreal lastY = pageCaretY;
     const int height = q->viewport()->height();
     if (direction == Move::Down) {
-        const qreal visibleBottom = verticalOffset() + height;
+        const qreal visibleBottom = layout().verticalOffset() + height;
         int row = top();
         qreal h = 0;
         bool atEnd = false;
-        while (h + rowHeight(row) <= visibleBottom) {
+        while (h + layout().rowHeight(row) <= visibleBottom) {
             if (row == text.lastRow()) {
                 atEnd = true;
                 lastY = visibleBottom;
                 break;
             }
-            h += rowHeight(row);
+            h += layout().rowHeight(row);
             ++row;
         }
         if (!atEnd)
             setTop(row);
         if (moveCaret) {
-            lastY += verticalOffset();
-            while (movePosition(s, Move::Down, mode) && cursorRectF(s.caret).top() < lastY) { }
+            lastY += layout().verticalOffset();
+            while (movePosition(s, Move::Down, mode) &&
+                   layout().cursorRectF(s.caret).top() < lastY) { }
         }
     } else {
-        const qreal visibleTop = verticalOffset() - height;
+        const qreal visibleTop = layout().verticalOffset() - height;
         const int first = top();
         int row = first;
         qreal h = 0;
@@ -500,14 +428,15 @@ void TextGrid::Private::pageUpDown(Move direction, MoveMode mode, PageCaret care
                 break;
             }
             --row;
-            h -= rowHeight(row);
+            h -= layout().rowHeight(row);
         }
         if (0 < visibleTop - h && row + 1 <= text.lastRow() && row + 1 != first)
             ++row;
         setTop(row);
         if (moveCaret) {
-            lastY += verticalOffset();
-            while (movePosition(s, Move::Up, mode) && cursorRectF(s.caret).top() > lastY) { }
+            lastY += layout().verticalOffset();
+            while (movePosition(s, Move::Up, mode) && layout().cursorRectF(s.caret).top() > lastY) {
+            }
         }
     }
     if (moveCaret) {
@@ -570,8 +499,8 @@ void TextGrid::Private::extendWordwiseSelection(GridPosition suggested, qreal mo
     const int wordEnd = endOfWord(line, wordStart);
     if (wordEnd == wordStart)
         return;
-    const qreal wordStartX = real(cursorToX({suggested.row, wordStart}));
-    const qreal wordEndX = real(cursorToX({suggested.row, wordEnd}));
+    const qreal wordStartX = real(layout().cursorToX({suggested.row, wordStart}));
+    const qreal wordEndX = real(layout().cursorToX({suggested.row, wordEnd}));
     if (mouseX < wordStartX || mouseX > wordEndX)
         return;
     GridSelection s;
@@ -614,7 +543,7 @@ void TextGrid::Private::mouseMoved(QPointF pos)
             startDrag();
         return;
     }
-    const GridPosition hit = hitTest(pos);
+    const GridPosition hit = layout().hitTest(pos);
     if (wholeRows)
         extendBlockwiseSelection(hit);
     else if (words)
@@ -676,11 +605,12 @@ void TextGrid::Private::putOnClipboard(QClipboard::Mode mode)
 // The rows in view, as QPlainTextEdit::paintEvent goes through its blocks.
 void TextGrid::Private::paint(QRect exposed)
 {
+    const GridLayout l = layout();
     QPainter p(q->viewport());
     const QSize view = q->viewport()->size();
-    p.setBrushOrigin(QPointF(-left(), -verticalOffset()));
+    p.setBrushOrigin(QPointF(-left(), -l.verticalOffset()));
     // The right margin stays clear of anything drawn.
-    const int maxX = int(-left() + std::max<qreal>(view.width(), documentWidth()) - Margin +
+    const int maxX = int(-left() + std::max<qreal>(view.width(), l.documentWidth()) - Margin +
                          metrics().caretWidth);
     exposed.setRight(std::min(exposed.right(), maxX));
     p.setClipRect(exposed);
@@ -690,11 +620,11 @@ void TextGrid::Private::paint(QRect exposed)
     const bool caretShown = focused && caretOn && q->isEnabled();
     const qsizetype selectionStart = text.offsetOf(selection.start());
     const qsizetype selectionEnd = text.offsetOf(selection.end());
-    int y = -verticalOffset();
+    int y = -l.verticalOffset();
     for (int row = top(); row < text.rowCount(); ++row) {
-        const int height = rowHeight(row);
+        const int height = l.rowHeight(row);
         if (y + height >= exposed.top() && y <= exposed.bottom()) {
-            GridPainter::Row line {text.row(row), y, fixed(-left()) + lineX(row), 0, 0, {}};
+            GridPainter::Row line {text.row(row), y, fixed(-left()) + l.lineX(row), 0, 0, {}};
             if (selection.hasSelection()) {
                 line.selectionStart = selectionStart - text.rowStart(row);
                 line.selectionEnd = selectionEnd - text.rowStart(row);
@@ -786,26 +716,18 @@ QSize TextGrid::cellSize() const
 
 QRect TextGrid::cellRect(GridPosition position) const
 {
-    const GridPosition p = d->text.clamped(position);
-    return QRectF(real(d->cursorToX(p)) - d->left(), d->rowY(p.row), real(d->metrics().cell),
-                  d->metrics().lineHeight)
-        .toRect();
+    return d->layout().cellRect(position);
 }
 
 GridPosition TextGrid::positionAt(QPoint point) const
 {
-    return d->hitTest(d->mapToContents(point));
+    const GridLayout layout = d->layout();
+    return layout.hitTest(layout.mapToContents(point));
 }
 
 GridPosition TextGrid::cellAt(QPoint point) const
 {
-    const int row = std::clamp(
-        d->top() +
-            int(std::floor(qreal(point.y() + d->verticalOffset()) / d->metrics().lineHeight)),
-        0, d->text.lastRow());
-    const Fixed x = fixed(point.x() + d->left()) - d->lineX(row);
-    const Fixed column = x < 0 ? -1 : x / d->metrics().cell;
-    return {row, int(std::clamp<Fixed>(column, 0, d->text.rowLength(row)))};
+    return d->layout().cellAt(point);
 }
 
 GridPosition TextGrid::caret() const
@@ -960,7 +882,7 @@ void TextGrid::mousePressEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const QPointF pos = d->mapToContents(event->position().toPoint());
+    const QPointF pos = d->layout().mapToContents(event->position().toPoint());
     d->mousePressPos = pos.toPoint();
     d->mousePressed = true;
     if (d->tripleClickTimer.isActive() &&
@@ -971,7 +893,7 @@ void TextGrid::mousePressEvent(QMouseEvent *event)
         d->tripleClickTimer.stop();
         return;
     }
-    const GridPosition hit = d->hitTest(pos);
+    const GridPosition hit = d->layout().hitTest(pos);
     if (event->modifiers() == Qt::ShiftModifier) {
         if (d->lineOnTripleClick && d->lineOnTripleClick->hasSelection())
             d->extendBlockwiseSelection(hit);
@@ -994,7 +916,7 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint viewportPos = event->position().toPoint();
-    d->mouseMoved(d->mapToContents(viewportPos));
+    d->mouseMoved(d->layout().mapToContents(viewportPos));
     if (event->source() == Qt::MouseEventNotSynthesized) {
         if (viewport()->rect().contains(viewportPos))
             d->autoScrollTimer.stop();
@@ -1007,7 +929,7 @@ void TextGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     if (d->mightStartDrag && event->button() == Qt::LeftButton) {
         d->mousePressed = false;
-        d->putCaret(d->hitTest(d->mapToContents(event->position().toPoint())));
+        d->putCaret(d->layout().hitTest(d->layout().mapToContents(event->position().toPoint())));
     }
     if (d->mousePressed) {
         d->mousePressed = false;
@@ -1026,8 +948,8 @@ void TextGrid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     d->mightStartDrag = false;
-    const QPointF pos = d->mapToContents(event->position().toPoint());
-    const GridPosition hit = d->hitTest(pos);
+    const QPointF pos = d->layout().mapToContents(event->position().toPoint());
+    const GridPosition hit = d->layout().hitTest(pos);
     d->putCaret(hit);
     const bool onText = d->text.rowLength(hit.row) > 0;
     if (onText)

@@ -1,0 +1,58 @@
+#pragma once
+
+// Where the grid's rows and cells are in its view, as a plain text box of the same font and
+// size lays out its lines (QPlainTextDocumentLayout): a value made afresh for each question,
+// from the text, the font's cell and the view's size and scroll place.
+
+#include "vcl/grid/painter.h"
+#include "vcl/grid/text.h"
+
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
+namespace vcl {
+
+struct GridLayout
+{
+    // The margin the plain text box keeps around its text.
+    static constexpr int Margin = 4;
+
+    const GridText &text;
+    const GridMetrics &metrics;
+    int viewWidth, viewHeight;
+    // The first row in view, and how far the view is scrolled right, in pixels.
+    int top, left;
+    // Whether rows narrower than the view are to be centred in it.
+    bool centred;
+    // The widest row's width, with what its last glyph reaches past its cell.
+    Fixed widest;
+
+    // The content offset above the first visible row: the top margin when scrolled to the top.
+    int verticalOffset() const { return top == 0 ? -Margin : 0; }
+    // A point in the view in content coordinates, as QPlainTextEditPrivate::mapToContents.
+    QPointF mapToContents(QPointF point) const { return point + QPointF(left, verticalOffset()); }
+    int rowY(int row) const { return (row - top) * metrics.lineHeight - verticalOffset(); }
+    // The last row takes the bottom margin too.
+    int rowHeight(int row) const
+    {
+        return metrics.lineHeight + (row == text.lastRow() ? Margin : 0);
+    }
+    bool centredNow() const;
+    // Where a row's first character starts, in content coordinates (not scrolled).
+    Fixed lineX(int row) const;
+    // Where the caret stands before a position, as QTextLine::cursorToX.
+    Fixed cursorToX(GridPosition p) const { return lineX(p.row) + p.column * metrics.cell; }
+    int xToColumn(int row, Fixed x) const;
+    qreal documentWidth() const;
+    // The caret's rectangle in content coordinates, relative to the top row's top.
+    QRectF cursorRectF(GridPosition p) const;
+    // The same in the view.
+    QRect caretRect(GridPosition p) const;
+    GridPosition hitTest(QPointF point) const;
+    // A cell in the view, and the cell under a point of it.
+    QRect cellRect(GridPosition p) const;
+    GridPosition cellAt(QPoint point) const;
+};
+
+} // namespace vcl
