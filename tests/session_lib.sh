@@ -33,15 +33,15 @@ wait_for() { # seconds, command...
     done
 }
 running() { kill -0 "$1" 2>/dev/null; }
+# Whether process $1 has written to file $2 what it reports, or has ended: then it never will.
+reported() { [[ -s $2 ]] || ! running "$1"; }
 
-display_reported() { [[ -s $work/display ]] || ! running "$1"; }
-# Xvfb with a screen of $1 (WxH); DISPLAY is the display it reports. One that ends has nothing
-# more to report, so the wait stops there.
+# Xvfb with a screen of $1 (WxH); DISPLAY is the display it reports.
 x_server() {
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     local server=$!
     pids+=("$server")
-    wait_for 10 display_reported "$server" || true
+    wait_for 10 reported "$server" "$work/display" || true
     [[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb reported no display"; }
     export DISPLAY=":$(cat "$work/display")"
 }

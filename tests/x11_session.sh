@@ -71,17 +71,18 @@ close_form() { # closes the form as its close button does; the program must end 
     ended_cleanly
 }
 
-# The clipboard once it no longer holds $nothing, which forget_clipboard puts there before a
-# copy, trailing newlines and all; $nothing still if nothing was copied within two seconds.
-forget_clipboard() { printf %s "$nothing" | xclip -i -selection clipboard >/dev/null 2>&1; }
+# The clipboard (or the selection named $1) once it no longer holds $nothing, which
+# forget_clipboard puts there before a copy, trailing newlines and all; $nothing still if nothing
+# was copied within two seconds.
+forget_clipboard() { printf %s "$nothing" | xclip -i -selection "${1:-clipboard}" >/dev/null 2>&1; }
 clipboard_changed() {
-    text=$(timeout 5 xclip -o -selection clipboard 2>/dev/null && echo .) || return 1
+    text=$(timeout 5 xclip -o -selection "$1" 2>/dev/null && echo .) || return 1
     text=${text%.}
     [[ $text != "$nothing" ]]
 }
 copied() {
     local text=$nothing
-    wait_for 2 clipboard_changed || true
+    wait_for 2 clipboard_changed "${1:-clipboard}" || true
     printf %s "$text"
 }
 
