@@ -6,8 +6,8 @@ set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/x11_session.sh"
 
-# The primary selection that a selecting since forget_clipboard primary made, with its trailing
-# newlines kept.
+# The primary selection once something has been selected since forget_clipboard primary, with
+# its trailing newlines kept.
 primary() { copied primary; echo .; }
 
 title=stop-sign
@@ -24,7 +24,8 @@ line=$(primary)
 check "a triple-click selects one row and its line break" \
     "$(grep -qxF -- "${line%$'\n.'}" <<<"$rows" && echo "a row")/${line: -2:1}" "a row/"$'\n'
 
-# Each drag starts with a click off the selection, so that it is not a drag of the selection.
+# Each drag starts with a click off the selection, so that it is not a drag of the selection;
+# each click past the double-click time of the one before.
 read -r mx my <<<"$memo"
 sleep 0.6
 forget_clipboard primary
