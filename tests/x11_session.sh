@@ -9,7 +9,9 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # wmctrl answers once a window manager has said it is there.
 wm_is_up() { wmctrl -m >/dev/null 2>&1; }
-wait_for 10 wm_is_up || { cat "$work/openbox.log" >&2; fail "no window manager"; }
+wm_is_up_or_ended() { wm_is_up || ! running "$1"; }
+wait_for 10 wm_is_up_or_ended $! || true
+wm_is_up || { cat "$work/openbox.log" >&2; fail "no window manager"; }
 
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 frame_of() { # the window manager's frame around window $1: its ancestor just below the root
