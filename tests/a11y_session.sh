@@ -40,6 +40,6 @@ accessibility_on() {
 # What a screen reader would ask the program over the accessibility bus (atspi_probe.py).
 probe_script="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/atspi_probe.py"
 probe() { /usr/bin/python3 "$probe_script" "$@"; }
-on_the_bus() { probe apps 2>/dev/null | grep -qx "$1"; } # application name
+on_the_bus() { probe apps 2>/dev/null | grep -qx "$1"; } # whether application $1 is there
 # Whether the probe's answer to the question $2... is $1.
 probe_says() { [[ $(probe "${@:2}" 2>/dev/null) == "$1" ]]; }

@@ -45,7 +45,7 @@ pass "the layout keeps its proportions (RMSE $difference of the halved shot)"
 ink() { # image, crop
     convert "$1" -crop "$2" -colorspace Gray -fx 'u < 0.5 ? 1 : 0' -format '%[fx:mean]' info:
 }
-# 300x200 of the box, 10 pixels in from its top left corner, clear of its frame and scroll bars.
+# 300x200 of the box below, from 10 pixels in from its top left corner, inside its frame.
 memo_bounds=$(described Memo1 Left Top)
 read -r memo_left memo_top <<<"$memo_bounds"
 text_area() { # at scale $1
