@@ -12,10 +12,10 @@ unset AT_SPI_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
 dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/session-bus" \
     2>"$work/dbus.log" &
 pids+=($!)
-for _ in $(seq 100); do [[ -s $work/session-bus ]] && break; sleep 0.1; done
+wait_for 10 reported $! "$work/session-bus" || true
 DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus")
 export DBUS_SESSION_BUS_ADDRESS
-[[ -n $DBUS_SESSION_BUS_ADDRESS ]] || fail "no session bus"
+[[ -n $DBUS_SESSION_BUS_ADDRESS ]] || { cat "$work/dbus.log" >&2; fail "no session bus"; }
 
 # Started here rather than by D-Bus activation, so that it is ended with the rest; asked
 # nothing until it has taken its name, which would start a second one.
@@ -25,8 +25,7 @@ bus_is_up() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
-for _ in $(seq 100); do bus_is_up && break; sleep 0.1; done
-bus_is_up || fail "no accessibility bus"
+wait_for 10 bus_is_up || { cat "$work/a11y-bus.log" >&2; fail "no accessibility bus"; }
 bus_call() { # method on the accessibility bus's manager, on the session bus
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus "$@"
 }
@@ -39,4 +38,8 @@ accessibility_on() {
 }
 
 # What a screen reader would ask the program over the accessibility bus (atspi_probe.py).
-probe() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_probe.py" "$@"; }
+probe_script="$(dirname "$(realpath "${BASH_SOURCE[0]}")")/atspi_probe.py"
+probe() { /usr/bin/python3 "$probe_script" "$@"; }
+on_the_bus() { probe apps 2>/dev/null | grep -qx "$1"; } # whether application $1 is there
+# Whether the probe's answer to the question $2... is $1.
+probe_says() { [[ $(probe "${@:2}" 2>/dev/null) == "$1" ]]; }

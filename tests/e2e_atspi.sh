@@ -10,7 +10,7 @@ source "$here/a11y_session.sh"
 accessibility_on
 
 start "$program"
-for _ in $(seq 100); do probe apps 2>/dev/null | grep -qx stop-sign && break; sleep 0.1; done
+wait_for 10 on_the_bus stop-sign || true
 check "the window and its controls, each in its role" "$(probe controls)" "$(cat <<'CONTROLS'
 frame: STOP Sign
 label: How many points must have one side of the octagon ? [read-only]
@@ -23,7 +23,7 @@ check "the picture box starts empty" "$(probe count)" 0
 
 press_with 4
 # Side 4: ten rows of ten characters and the nine newlines between them.
-for _ in $(seq 50); do [[ $(probe count) == 109 ]] && break; sleep 0.1; done
+wait_for 5 probe_says 109 count || true
 check "after a draw of side 4, the box's character count" "$(probe count)" 109
 check "the middle row, by its range" "$(probe text 55 65)" "*  STOP  *"
 check "a range across rows" "$(probe text 53 62)" "*\\n*  STOP"
@@ -31,12 +31,13 @@ check "the line at an offset in the middle row, with its newline" "$(probe line 
     "55 66 *  STOP  *\\n"
 check "the line at the end is the last row" "$(probe line 109)" "99 109    ****   "
 
-xdotool mousemove $memo click 1 key ctrl+End
-sleep 0.3
+click_on "$memo"
+xdotool key ctrl+End
+wait_for 5 probe_says 109 caret || true
 check "the caret after Ctrl+End is at the end" "$(probe caret)" 109
 check "nothing is selected after Ctrl+End" "$(probe selection)" "0 0 0"
 xdotool key ctrl+a
-sleep 0.3
+wait_for 5 probe_says "1 0 109" selection || true
 check "Ctrl+A selects the whole text: one selection, from the start to the end" \
     "$(probe selection)" "1 0 109"
 

@@ -15,15 +15,15 @@ exec 9>"${TMPDIR:-/tmp}/stop-sign-orca-$(id -u).lock"
 flock -w 600 9 || fail "another run of this test kept the lock for ten minutes"
 log="$work/orca.log"
 orca=
+ended() { ! running "$1"; }
 stop_orca() {
     [[ -n $orca ]] && kill "$orca" 2>/dev/null || return 0
-    for _ in $(seq 50); do kill -0 "$orca" 2>/dev/null || return 0; sleep 0.1; done
+    wait_for 5 ended "$orca" && return 0
     kill -KILL "$orca" 2>/dev/null || return 0
-    for _ in $(seq 20); do kill -0 "$orca" 2>/dev/null || return 0; sleep 0.1; done
+    wait_for 2 ended "$orca" || true
 }
 trap 'stop_orca; finish' EXIT
-other_orca() { pgrep -u "$(id -u)" -x orca >/dev/null; }
-on_the_bus() { probe apps 2>/dev/null | grep -qx orca; }
+no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
 
 # Waits until neither Orca nor the program has used the processor for half a second: Orca has
 # then handled every event the program sent. A key pressed before that is handled first, and
@@ -80,6 +80,7 @@ hear() {
     local step=$1
     shift
     local lines matched from
+    # What the last key sets going may not have begun: settle would take the calm before it.
     sleep 0.2
     settle
     for _ in $(seq 60); do
@@ -98,7 +99,7 @@ hear() {
             flush
             said=$(said_since "$heard" | cut -f2)
             heard=$(wc -l <"$log")
-            echo "PASS: $step: $(paste -sd'|' <<<"$said" | sed 's/|/ | /g')"
+            pass "$step: $(paste -sd'|' <<<"$said" | sed 's/|/ | /g')"
             return 0
         fi
     done
@@ -110,22 +111,18 @@ hear() {
 # Orca follows a window from its start only once it listens on the bus; it takes no keys
 # while no window has the focus, so its log cannot be pushed out before then. One started just
 # as another Orca began ends at once: it is started again once that one is gone.
+listens_or_ended() { on_the_bus orca || ended "$orca"; }
 for _ in 1 2 3; do
-    for _ in $(seq 1200); do other_orca || break; sleep 0.1; done
-    other_orca && fail "another Orca of this user is running"
+    wait_for 120 no_other_orca || fail "another Orca of this user is running"
     : >"$log"
     orca --debug-file "$log" >"$work/orca.out" 2>&1 &
     orca=$!
     # Ended by stop_orca, which waits for it; the shell need not report how.
     disown "$orca"
-    for _ in $(seq 300); do
-        on_the_bus && break 2
-        kill -0 "$orca" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$orca" 2>/dev/null && break
+    wait_for 30 listens_or_ended || true
+    running "$orca" && break
 done
-on_the_bus || { cat "$work/orca.out" >&2; fail "Orca is not on the accessibility bus"; }
+on_the_bus orca || { cat "$work/orca.out" >&2; fail "Orca is not on the accessibility bus"; }
 
 start "$program"
 hear "Orca starts, then the main window is announced by its caption and the picture box has the focus" \
@@ -144,7 +141,7 @@ xdotool key Tab
 hear "Tab: the button" "Draw the STOP sign push button."
 
 xdotool key space
-for _ in $(seq 50); do [[ $(probe count) == 109 ]] && break; sleep 0.1; done
+wait_for 5 probe_says 109 count || true
 xdotool key shift+Tab
 hear "after a draw, Shift+Tab: the picture box reads the row at the caret" \
     "read only text." "4 star characters"

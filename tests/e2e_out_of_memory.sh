@@ -49,7 +49,6 @@ copied_picture() {
 
 title=stop-sign
 start "$program"
-pids+=("$app")
 press_with 4
 check "a press draws side 4" "$(picture)" "$side4"
 

@@ -10,7 +10,9 @@ source "$(dirname "$(realpath "$0")")/x11_session.sh"
 read -r screen_width screen_height <<<"${screen_size/x/ }"
 
 # The designed place, and where the rule puts a frame of the given size on this screen.
-left=$((397 * scale)) top=$((282 * scale))
+designed=$(described Form1 Left Top)
+read -r left top <<<"$designed"
+left=$((left * scale)) top=$((top * scale))
 expected() { # frame width, frame height
     local x=$left y=$top
     ((x + $1 <= screen_width)) || x=$((screen_width - $1))
@@ -25,12 +27,12 @@ near() { # within a pixel: Qt places in its own pixels, which are two of the scr
 start "$program"
 frame=$(frame_of "$form")
 # The window manager frames the window after it has been mapped; the program moves it then.
-for _ in $(seq 50); do
+placed() { # sets the frame's geometry and where it is expected
     read -r x y width height < <(geometry_of "$frame")
     read -r ex ey < <(expected "$width" "$height")
-    near "$x" "$ex" && near "$y" "$ey" && break
-    sleep 0.1
-done
+    near "$x" "$ex" && near "$y" "$ey"
+}
+wait_for 5 placed || true
 echo "frame ${width}x${height} at $x,$y on a ${screen_size} screen at scale $scale"
 
 if ((left + width <= screen_width && top + height <= screen_height)); then
@@ -40,10 +42,10 @@ elif ((width > screen_width || height > screen_height)); then
 else
     ((x >= 0 && y >= 0 && x + width <= screen_width && y + height <= screen_height)) ||
         fail "the framed window $x,$y ${width}x${height} is not wholly on the screen"
-    echo "PASS: the whole framed window is on the screen"
+    pass "the whole framed window is on the screen"
     near "$x" "$ex" && near "$y" "$ey" ||
         fail "the window at $x,$y moved further than it takes to fit, to $ex,$ey"
-    echo "PASS: it moved just enough to fit ($x,$y; the designed place is $left,$top)"
+    pass "it moved just enough to fit ($x,$y; the designed place is $left,$top)"
 fi
 
 close_form

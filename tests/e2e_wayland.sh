@@ -7,21 +7,8 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
-work=$(mktemp -d)
-pids=()
-finish() {
-    [[ ! -f $work/clipboard.pids ]] || mapfile -t -O "${#pids[@]}" pids <"$work/clipboard.pids"
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap finish EXIT
+source "$(dirname "$(realpath "$0")")/session_lib.sh"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-check() { # name, actual, expected
-    if [[ "$2" == "$3" ]]; then echo "PASS: $1"; else
-        printf 'FAIL: %s\n--- expected\n%s\n--- actual\n%s\n' "$1" "$3" "$2" >&2; exit 1; fi
-}
 
 # The compositor, in its own runtime folder. Floating windows keep the size they ask for; tiling
 # would stretch the form. sway will not run as root, so there it runs as nobody, and clients
@@ -46,14 +33,14 @@ env -i PATH="$PATH" XDG_RUNTIME_DIR="$compositor" WLR_BACKENDS=headless \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${as_compositor[@]}" sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-    compgen -G "$compositor/wayland-[0-9]" >/dev/null && compgen -G "$compositor/sway-ipc.*" >/dev/null &&
-        break
-    sleep 0.1
-done
+sockets_or_ended() {
+    compgen -G "$compositor/wayland-[0-9]" >/dev/null && compgen -G "$compositor/sway-ipc.*" >/dev/null ||
+        ! running "$1"
+}
+wait_for 10 sockets_or_ended $! || true
 socket=$(compgen -G "$compositor/wayland-[0-9]" | head -1) || { cat "$work/sway.log" >&2; fail "no sway"; }
 export WAYLAND_DISPLAY=$socket
-SWAYSOCK=$(compgen -G "$compositor/sway-ipc.*" | head -1)
+SWAYSOCK=$(compgen -G "$compositor/sway-ipc.*" | head -1) || { cat "$work/sway.log" >&2; fail "no sway IPC"; }
 export SWAYSOCK
 export XDG_RUNTIME_DIR="$work/client"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
@@ -69,35 +56,32 @@ views() { # the program's windows: con_id, app_id, caption, client size
         select(.pid? == $pid and .app_id? != null) |
         "\(.id)\t\(.app_id)\t\(.name)\t\(.geometry.width)x\(.geometry.height)"'
 }
+view_line() { line=$(views | awk -F'\t' -v name="$1" '$3 == name' | head -1) && [[ -n $line ]]; }
 view_named() { # waits for the program's window with caption $1; prints its line of views
     local line
-    for _ in $(seq 100); do
-        line=$(views | awk -F'\t' -v name="$1" '$3 == name' | head -1)
-        [[ -n $line ]] && { echo "$line"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    wait_for 10 view_line "$1" || return 1
+    echo "$line"
 }
+no_view() { ! views | cut -f1 | grep -qx "$1"; }
 gone() { # waits for the window with con_id $1 to close
-    for _ in $(seq 100); do
-        views | cut -f1 | grep -qx "$1" || return 0
-        sleep 0.1
-    done
-    fail "window $1 still open"
+    wait_for 10 no_view "$1" || fail "window $1 still open"
 }
+# Keys go to the window sway has focused, which it may not have done yet when the window is there.
+focused() { # con_id
+    [[ $(swaymsg -t get_tree | jq --argjson id "$1" '.. | objects | select(.id? == $id) | .focused') == true ]]
+}
+to_focus() { wait_for 5 focused "$1" || fail "window $1 did not take the focus"; }
 rect_of() { # the con_id $1's place in the layout, as grim takes it
     swaymsg -t get_tree | jq -r --argjson id "$1" '.. | objects | select(.id? == $id) |
         "\(.rect.x),\(.rect.y) \(.rect.width)x\(.rect.height)"'
 }
 
 start() { # program path; finds its form
-    "$1" >"$work/program.log" 2>&1 &
-    app=$!
-    pids+=($app)
+    launch "$1"
     form_line=$(view_named "STOP Sign") || fail "no window on Wayland: $(cat "$work/program.log")"
     form=$(cut -f1 <<<"$form_line")
     # Focus starts in the box below, the first in the tab order.
-    sleep 0.3
+    to_focus "$form"
 }
 
 # With the focus in the box below: Tab, Tab to the text box, type, Shift+Tab to the button and
@@ -108,16 +92,24 @@ press_with() {
     keys -M shift -k Tab -m shift -k space
 }
 
-nothing="(nothing copied)"
+# What the clipboard holds, trailing newlines and all.
+pasted() { text=$(timeout 5 wl-paste -n 2>/dev/null && echo .) && text=${text%.}; }
+pasted_is() { pasted && [[ $text == "$1" ]]; }
+pasted_is_not() { pasted && [[ $text != "$1" ]]; }
 clipboard_holds() { # serves $1 until something else is copied; called in subshells too
     wl-copy --foreground -- "$1" >/dev/null 2>&1 &
-    echo $! >>"$work/clipboard.pids"
-    sleep 0.1
+    record_pid $!
+    local text
+    wait_for 5 pasted_is "$1" || fail "wl-copy does not serve the clipboard"
 }
-copied() { sleep 0.3; wl-paste -n; }
+copied() { # the clipboard once it no longer holds $nothing; $nothing still after two seconds
+    local text=$nothing
+    wait_for 2 pasted_is_not "$nothing" || true
+    printf %s "$text"
+}
 
 picture() { # from the button, Shift+Tab back to the box below: select all and copy
-    sleep 0.3
+    to_focus "$form"
     clipboard_holds "$nothing"
     keys -M shift -k Tab -m shift -M ctrl a c -m ctrl
     copied
@@ -127,6 +119,7 @@ message() { # the message now up, captioned $title, copied and closed with key $
     local line dialog
     line=$(view_named "$title") || fail "no message captioned $title"
     dialog=$(cut -f1 <<<"$line")
+    to_focus "$dialog"
     clipboard_holds "$nothing"
     keys -M ctrl c -m ctrl
     copied
@@ -153,7 +146,8 @@ title=stop-sign
 start "$program"
 check "with no X server the program runs as a Wayland client of app_id stop-sign" \
     "$(cut -f2 <<<"$form_line")" "stop-sign"
-check "the client area is the stored one" "$(cut -f4 <<<"$form_line")" "321x294"
+client=$(client_size 1)
+check "the client area is the stored one" "$(cut -f4 <<<"$form_line")" "$client"
 
 keys -k Tab
 check "the box below starts empty" "$(picture)" "$nothing"
@@ -175,20 +169,18 @@ check "bad text: then the reminder, closed with Escape" "$(message Escape)" \
 check "the picture stays after bad text" "$(picture)" "$side4"
 
 press_with 10
+# Nothing tells when the picture's repaint is on the screen, hence a fixed wait.
 sleep 0.3
 grim -g "$(rect_of "$form")" "$shots/wayland-form.png"
 check "the screenshot is of the whole client area" "$(identify -format '%wx%h' "$shots/wayland-form.png")" \
-    "321x294"
+    "$client"
 rows=$(picture)
 check "side 10 draws 28 rows" "$(wc -l <<<"$rows")" 28
 check "row 14 (from 0) of side 10 holds the word" "$(sed -n 15p <<<"$rows")" "*           STOP           *"
-check "the client area is still the stored one" "$(view_named "STOP Sign" | cut -f4)" "321x294"
+check "the client area is still the stored one" "$(view_named "STOP Sign" | cut -f4)" "$client"
 
 swaymsg "[con_id=$form] kill" >/dev/null
-status=0
-wait "$app" || status=$?
-[[ $status -eq 0 ]] || cat "$work/program.log" >&2
-check "closing the window ends the program with exit code 0" "$status" 0
+ended_cleanly
 check "Qt printed nothing" "$(cat "$work/program.log")" ""
 
 # A copy under another name is still known to the desktop by its entry.
@@ -203,13 +195,8 @@ wait "$app"
 
 # With an X server there as well, the program takes X11, where it can place its windows, unless
 # QT_QPA_PLATFORM says otherwise.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-"$program" >"$work/program.log" 2>&1 &
-app=$!
-pids+=($app)
+x_server 1024x768
+launch "$program"
 timeout 10 xdotool search --sync --onlyvisible --name '^STOP Sign$' >/dev/null ||
     fail "with an X server too, no window on X11"
 check "with an X server too, the program runs on X11, not on Wayland" "$(views)" ""

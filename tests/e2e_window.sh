@@ -12,7 +12,7 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$here/../data/stop-sign.desktop")
 # The message now up, as the window manager shows it: the form's own dialog, asking for neither
 # a minimise nor a maximise button, its whole frame in the middle of the screen within a pixel.
 framed_message() { # what the message is, for the report
-    local dialog frame x y width height dx dy flags functions decorations
+    local dialog frame x y width height flags functions decorations
     dialog=$(window_of "^$title\$") || fail "no message"
     check "$1 belongs to the form" "$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" \
         "$(printf '0x%x' "$form")"
@@ -20,20 +20,19 @@ framed_message() { # what the message is, for the report
         sed 's/.*= //; s/,//g')
     ((flags & 3 && !(functions & 0x19) && !(decorations & 0x61))) ||
         fail "$1 asks for more than move, resize and close: _MOTIF_WM_HINTS $flags $functions $decorations"
-    echo "PASS: $1 asks for no minimise or maximise button"
+    pass "$1 asks for no minimise or maximise button"
     frame=$(frame_of "$dialog")
     local size=${screen_size:-1600x1200}
     local screen_width=${size%x*} screen_height=${size#*x}
     # The program centres the frame once the window manager has drawn it.
-    for _ in $(seq 30); do
-        read -r x y width height < <(geometry_of "$frame")
-        dx=$((2 * x + width - screen_width)) dy=$((2 * y + height - screen_height))
-        ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) && break
-        sleep 0.1
-    done
-    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2)) ||
+    wait_for 3 centred "$frame" ||
         fail "$1: the frame ${width}x${height} at $x,$y is not in the middle of the screen"
-    echo "PASS: $1: the frame ${width}x${height} at $x,$y is in the middle of the screen"
+    pass "$1: the frame ${width}x${height} at $x,$y is in the middle of the screen"
+}
+centred() { # whether frame $1 is in the middle of the screen within a pixel; sets its geometry
+    read -r x y width height < <(geometry_of "$1")
+    local dx=$((2 * x + width - screen_width)) dy=$((2 * y + height - screen_height))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
 
 side4=$(cat <<'PICTURE'
@@ -82,7 +81,8 @@ check "row 14 (from 0) of side 10 holds the word" "$(sed -n 15p <<<"$rows")" "* 
 
 # From the keyboard: Enter presses the button only while it has the focus.
 rows_shown() { wc -l <<<"$(picture)"; }
-xdotool mousemove $edit click 1 key ctrl+a BackSpace type 4
+click_on "$edit"
+xdotool key ctrl+a BackSpace type 4
 xdotool key Return KP_Enter
 check "Enter and keypad Enter in the text box draw nothing" "$(rows_shown)" 28
 # picture leaves the focus in the box below.
@@ -90,7 +90,8 @@ xdotool key Return KP_Enter
 check "Enter and keypad Enter in the box below draw nothing" "$(rows_shown)" 28
 xdotool key Tab Return
 check "Tab to the button and Enter draws side 4" "$(picture)" "$side4"
-xdotool mousemove $edit click 1 key ctrl+a BackSpace type 5
+click_on "$edit"
+xdotool key ctrl+a BackSpace type 5
 xdotool key shift+Tab KP_Enter
 check "back to the button and keypad Enter draws side 5" "$(rows_shown)" 13
 

@@ -13,7 +13,8 @@ for scale in 1 2; do
     title=stop-sign
     start "$program"
     press_with 10
-    # Away from the controls, so that no hover is in the shot.
+    # Away from the controls, so that no hover is in the shot; nothing tells when the hover's
+    # repaint is done, hence a fixed wait.
     xdotool mousemove 0 0
     sleep 0.5
     import -window "$form" "$shots/scale$scale.png"
@@ -23,8 +24,8 @@ for scale in 1 2; do
     wait "$app"
 done
 
-check "the client area at scale 1 is the stored one" "${size[1]}" "321x294"
-check "at scale 2 it is twice as wide and high" "${size[2]}" "642x588"
+check "the client area at scale 1 is the stored one" "${size[1]}" "$(client_size 1)"
+check "at scale 2 it is twice as wide and high" "${size[2]}" "$(client_size 2)"
 check "the picture is the same at both scales" "${picture[2]}" "${picture[1]}"
 check "it is the picture of side 10" "$(wc -l <<<"${picture[1]}")" 28
 
@@ -36,7 +37,7 @@ metric=$(compare -metric RMSE "$shots/scale1.png" "$work/halved.png" null: 2>&1 
 difference=$(sed 's/.*(\(.*\))/\1/' <<<"$metric")
 awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }' ||
     fail "the scale-2 layout differs from scale 1: RMSE $difference"
-echo "PASS: the layout keeps its proportions (RMSE $difference of the halved shot)"
+pass "the layout keeps its proportions (RMSE $difference of the halved shot)"
 
 # The text in the box below, at both scales: the share of its area that is ink (near black).
 # Glyphs drawn at twice the size cover the same share of a box twice as large; glyphs left at
@@ -44,19 +45,25 @@ echo "PASS: the layout keeps its proportions (RMSE $difference of the halved sho
 ink() { # image, crop
     convert "$1" -crop "$2" -colorspace Gray -fx 'u < 0.5 ? 1 : 0' -format '%[fx:mean]' info:
 }
-ink1=$(ink "$shots/scale1.png" 300x200+10+80)
-ink2=$(ink "$shots/scale2.png" 600x400+20+160)
+# 300x200 of the box below, from 10 pixels in from its top left corner, inside its frame.
+memo_bounds=$(described Memo1 Left Top)
+read -r memo_left memo_top <<<"$memo_bounds"
+text_area() { # at scale $1
+    echo "$((300 * $1))x$((200 * $1))+$(((memo_left + 10) * $1))+$(((memo_top + 10) * $1))"
+}
+ink1=$(ink "$shots/scale1.png" "$(text_area 1)")
+ink2=$(ink "$shots/scale2.png" "$(text_area 2)")
 awk -v a="$ink1" -v b="$ink2" 'BEGIN { exit !(b > a / 2 && b < a * 2) }' ||
     fail "the text is not drawn at twice the size: ink $ink2 against $ink1"
-echo "PASS: the text is drawn at twice the size (ink $ink2 of the box against $ink1)"
+pass "the text is drawn at twice the size (ink $ink2 of the box against $ink1)"
 
 # Sharpness: text drawn for the larger size has detail finer than two pixels, which halving and
 # doubling again loses. A scale-1 picture enlarged has none (blocky) or little (smoothed): 0
 # and about 0.014 here, against about 0.037 for text drawn at scale 2.
-convert "$shots/scale2.png" -crop 600x400+20+160 +repage "$work/box.png"
+convert "$shots/scale2.png" -crop "$(text_area 2)" +repage "$work/box.png"
 convert "$work/box.png" -filter Box -resize 50% -filter Point -resize 200% "$work/coarse.png"
 metric=$(compare -metric RMSE "$work/box.png" "$work/coarse.png" null: 2>&1 || true)
 detail=$(sed 's/.*(\(.*\))/\1/' <<<"$metric")
 awk -v d="$detail" 'BEGIN { exit !(d > 0.025) }' ||
     fail "the text at scale 2 has no detail finer than the scale-1 pixel: $detail"
-echo "PASS: the text at scale 2 is sharp (detail $detail)"
+pass "the text at scale 2 is sharp (detail $detail)"

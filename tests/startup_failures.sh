@@ -5,10 +5,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 name=$(basename "$program")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$(realpath "$0")")/session_lib.sh"
 
 # A display number no X server answers on.
 display=9
@@ -31,7 +28,7 @@ run() { # case name, expected line, environment settings...
     [[ $(cat "$work/$case/stderr") == $expected ]] ||
         fail "$case: said \"$(cat "$work/$case/stderr")\", not \"$expected\""
     ! compgen -G "$work/$case/core*" >/dev/null || fail "$case: left a core file"
-    echo "PASS: $case: status 1 and \"$(cat "$work/$case/stderr")\""
+    pass "$case: status 1 and \"$(cat "$work/$case/stderr")\""
 }
 
 run "no-display" "$name: no display: DISPLAY is not set"

@@ -1,29 +1,17 @@
-# What the end-to-end tests share: a real X server (Xvfb) with a window manager (openbox), and
-# a person's ways with the program: type, click, answer messages, copy the picture. Sourced;
+# What the end-to-end tests share on X11: a real X server (Xvfb) with a window manager (openbox),
+# and a person's ways with the program: type, click, answer messages, copy the picture. Sourced;
 # the screen is $screen_size when set.
-set -euo pipefail
-work=$(mktemp -d)
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"
-}
-trap finish EXIT
+source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/session_lib.sh"
 unset QT_QPA_PLATFORM
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-check() { # name, actual, expected
-    if [[ "$2" == "$3" ]]; then echo "PASS: $1"; else
-        printf 'FAIL: %s\n--- expected\n%s\n--- actual\n%s\n' "$1" "$3" "$2" >&2; exit 1; fi
-}
-
-Xvfb -displayfd 3 -screen 0 "${screen_size:-1600x1200}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+x_server "${screen_size:-1600x1200}"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# wmctrl answers once a window manager has said it is there.
+wm_is_up() { wmctrl -m >/dev/null 2>&1; }
+wm_is_up_or_ended() { wm_is_up || ! running "$1"; }
+wait_for 10 wm_is_up_or_ended $! || true
+wm_is_up || { cat "$work/openbox.log" >&2; fail "no window manager"; }
 
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 frame_of() { # the window manager's frame around window $1: its ancestor just below the root
@@ -40,57 +28,80 @@ geometry_of() { # x y width height of window $1 on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
 closed() { # waits for window $1 to be destroyed
-    for _ in $(seq 100); do xwininfo -id "$1" >/dev/null 2>&1 || return 0; sleep 0.1; done
-    fail "window $1 still open"
+    wait_for 10 window_gone "$1" || fail "window $1 still open"
 }
 
+on_screen() { # control, scale: its centre on the screen, the client area being at $X $Y
+    local at x y
+    at=$(centre_of "$1")
+    read -r x y <<<"$at"
+    echo "$((X + x * $2)) $((Y + y * $2))"
+}
 # Starts the program at path $1, at Qt's scale factor $scale (1 unless set), and finds its
-# controls by their place in the client area.
+# controls by their places in the client area, as the form's description has them.
 start() {
     local s=${scale:-1}
-    QT_SCALE_FACTOR=$s "$1" >"$work/program.log" 2>&1 &
-    app=$!
+    QT_SCALE_FACTOR=$s launch "$1"
     form=$(window_of '^STOP Sign$') || fail "no window"
     # The client area's place on the screen, inside the window manager's frame.
     read -r X Y < <(xwininfo -id "$form" |
         awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
-    edit="$((X + 288 * s)) $((Y + 26 * s))"
-    button="$((X + 84 * s)) $((Y + 44 * s))"
-    memo="$((X + 160 * s)) $((Y + 180 * s))"
+    edit=$(on_screen Edit1 "$s")
+    button=$(on_screen Button1 "$s")
+    memo=$(on_screen Memo1 "$s")
+}
+
+# Keys go to the window with the input focus: a click on the form gives it the focus, but
+# through the window manager, which may not have done so yet when the keys come.
+has_focus() { [[ $(xdotool getwindowfocus) == "$form" ]]; }
+click_on() { # place; the form has the focus after it
+    xdotool mousemove $1 click 1
+    wait_for 5 has_focus || fail "the form did not take the focus"
 }
 
 press_with() { # types $1 into the text box, then clicks the button
-    xdotool mousemove $edit click 1 key ctrl+a BackSpace
+    click_on "$edit"
+    xdotool key ctrl+a BackSpace
     [[ -z $1 ]] || xdotool type -- "$1"
     xdotool mousemove $button click 1
 }
 
 close_form() { # closes the form as its close button does; the program must end with status 0
     wmctrl -c "STOP Sign"
-    local status=0
-    wait "$app" || status=$?
-    [[ $status -eq 0 ]] || cat "$work/program.log" >&2
-    check "closing the window ends the program with exit code 0" "$status" 0
+    ended_cleanly
 }
 
-nothing="(nothing copied)"
-copied() { sleep 0.2; xclip -o -selection clipboard; }
+# The clipboard (or the selection named $1) once it no longer holds $nothing, which
+# forget_clipboard puts there before a copy, trailing newlines and all; $nothing still if nothing
+# was copied within two seconds.
+forget_clipboard() { printf %s "$nothing" | xclip -i -selection "${1:-clipboard}" >/dev/null 2>&1; }
+clipboard_changed() {
+    text=$(timeout 5 xclip -o -selection "$1" 2>/dev/null && echo .) || return 1
+    text=${text%.}
+    [[ $text != "$nothing" ]]
+}
+copied() {
+    local text=$nothing
+    wait_for 2 clipboard_changed "${1:-clipboard}" || true
+    printf %s "$text"
+}
 
 picture() { # what select-all and copy in the box below take; $nothing if there is no text
-    sleep 0.3
-    printf %s "$nothing" | xclip -i -selection clipboard >/dev/null 2>&1
-    xdotool mousemove $memo click 1 key ctrl+a ctrl+c
+    forget_clipboard
+    click_on "$memo"
+    xdotool key ctrl+a ctrl+c
     copied
 }
 
 message() { # the message of the dialog now up, which closes with key $1
     local dialog
     dialog=$(window_of "^$title\$") || fail "no message"
+    forget_clipboard
     xdotool windowactivate --sync "$dialog" key ctrl+c
     copied
     echo
     xdotool key "$1"
     closed "$dialog"
 }
-
