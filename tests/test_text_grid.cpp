@@ -25,6 +25,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 
 using vcl::GridPosition;
 using vcl::TextGrid;
@@ -209,17 +210,19 @@ void keep(const QString &name, const QImage &grid, const QImage &reference)
 }
 
 // Memo1 as the form sets it up: the font and palette every grid here is given. The form goes
-// at the end of the tests, while the application is still there.
-std::unique_ptr<TForm1> &lookForm()
+// at the end of the tests, while the application is still there. A plain pointer: where QTest
+// exits early, as it does after listing the data tags, a static's destructor would destroy the
+// form after Qt's own statics are gone.
+TForm1 *&lookForm()
 {
-    static std::unique_ptr<TForm1> form;
+    static TForm1 *form = nullptr;
     return form;
 }
 
 const QWidget &memoLook()
 {
     if (!lookForm())
-        lookForm() = std::make_unique<TForm1>(nullptr);
+        lookForm() = new TForm1(nullptr);
     return *lookForm()->Memo1->Handle();
 }
 
@@ -522,7 +525,7 @@ void TestTextGrid::looksAsBefore()
 
 void TestTextGrid::cleanupTestCase()
 {
-    lookForm().reset();
+    delete std::exchange(lookForm(), nullptr);
 }
 
 void TestTextGrid::cleanup()
