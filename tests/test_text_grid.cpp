@@ -113,6 +113,25 @@ private:
     qreal longestLineWidth = 0;
 };
 
+void selectInReference(ReferenceBox &reference, qsizetype anchor, qsizetype caret)
+{
+    QTextCursor cursor(reference.document());
+    cursor.setPosition(int(anchor));
+    cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+    reference.setTextCursor(cursor);
+}
+
+// The grid's caret and anchor as offsets, to set on or compare with the reference's.
+qsizetype caretOffset(const TextGrid &grid)
+{
+    return grid.content().offsetOf(grid.caret());
+}
+
+qsizetype anchorOffset(const TextGrid &grid)
+{
+    return grid.content().offsetOf(grid.anchor());
+}
+
 // The grid and the reference in one window, showing the same lines.
 struct Pair
 {
@@ -156,6 +175,12 @@ struct Pair
             reference->viewport()->repaint();
             QCoreApplication::processEvents();
         }
+    }
+
+    // The reference's selection made the grid's, offset for offset.
+    void selectInReferenceAsInGrid()
+    {
+        selectInReference(*reference, anchorOffset(*grid), caretOffset(*grid));
     }
 
     // The grid first, then the reference.
@@ -256,25 +281,6 @@ QString selectedInReference(const ReferenceBox &reference)
     QString text = reference.textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
-}
-
-void selectInReference(ReferenceBox &reference, qsizetype anchor, qsizetype caret)
-{
-    QTextCursor cursor(reference.document());
-    cursor.setPosition(int(anchor));
-    cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
-    reference.setTextCursor(cursor);
-}
-
-// The grid's caret and anchor as offsets, to set on or compare with the reference's.
-qsizetype caretOffset(const TextGrid &grid)
-{
-    return grid.content().offsetOf(grid.caret());
-}
-
-qsizetype anchorOffset(const TextGrid &grid)
-{
-    return grid.content().offsetOf(grid.anchor());
 }
 
 std::array<QScrollBar *, 2> barsOf(const QAbstractScrollArea *box)
@@ -654,7 +660,7 @@ void TestTextGrid::coloursAsBefore()
     pair.grid->setPalette(palette);
     pair.reference->setPalette(palette);
     pair.grid->setSelection({3, 2}, {12, 20});
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     if (state == "disabled") {
         pair.grid->setEnabled(false);
         pair.reference->setEnabled(false);
@@ -1010,7 +1016,7 @@ void TestTextGrid::keysMoveTheCaret()
     grid.setSelection(anchorBefore, caretBefore);
     QCOMPARE(grid.anchor(), anchorBefore);
     QCOMPARE(grid.caret(), caretBefore);
-    selectInReference(*pair.reference, anchorOffset(grid), caretOffset(grid));
+    pair.selectInReferenceAsInGrid();
     pair.settle();
     compareBars(pair.grid, pair.reference);
     pair.typeInBoth(keys);
@@ -1095,7 +1101,7 @@ void TestTextGrid::dragOutsideScrolls()
     QTest::mouseMove(viewport, below);
     if (QCursor::pos() != viewport->mapToGlobal(below))
         QSKIP("this platform has no cursor to place");
-    QTRY_VERIFY(grid.verticalScrollBar()->value() >= 5);
+    QTRY_COMPARE_GE(grid.verticalScrollBar()->value(), 5);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
     const int stopped = grid.verticalScrollBar()->value();
     QCOMPARE(grid.anchor(), GridPosition({2, 3}));
@@ -1112,7 +1118,7 @@ void TestTextGrid::dragOutsideScrolls()
     const QPoint above(viewport->width() / 2, -30);
     QCursor::setPos(viewport->mapToGlobal(above));
     QTest::mouseMove(viewport, above);
-    QTRY_VERIFY(grid.verticalScrollBar()->value() < stopped - 1);
+    QTRY_COMPARE_LT(grid.verticalScrollBar()->value(), stopped - 1);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
     QCOMPARE_LT(grid.caret(), grid.anchor());
 }
@@ -1257,7 +1263,7 @@ void TestTextGrid::selectedText()
     const auto [start, end] = pair.grid->selection();
     QCOMPARE(end - start, text.size());
     QCOMPARE(qt(pair.grid->content().text(end, start)), text);
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     QCOMPARE(selectedInReference(*pair.reference), text);
 }
 
@@ -1287,7 +1293,7 @@ void TestTextGrid::copies()
     Pair pair(memoLook(), picture(10));
     QClipboard *clipboard = QGuiApplication::clipboard();
     pair.grid->setSelection(anchor, caret);
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     clipboard->setText("before");
     QTest::keyClick(pair.reference, key[0].key(), key[0].keyboardModifiers());
     const QString expected = clipboard->text();
@@ -1393,7 +1399,7 @@ void TestTextGrid::contextMenu()
     Pair pair(memoLook(), linesOf(rows));
     if (select) {
         pair.grid->setSelection({1, 2}, {3, 5});
-        selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+        pair.selectInReferenceAsInGrid();
     }
     const QPoint at = pair.grid->viewport()->rect().center();
     std::unique_ptr<QMenu> referenceMenu(pair.reference->createStandardContextMenu(at));
@@ -1478,7 +1484,7 @@ void TestTextGrid::keysChangeNothing()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText("pasted");
     pair.grid->setSelection({2, 1}, {5, 4});
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     const std::pair<qsizetype, qsizetype> selection = pair.grid->selection();
     pair.typeInBoth(keys);
     QCOMPARE(rowsOf(pair.grid->content().lines()), pictureOfSide(4));
