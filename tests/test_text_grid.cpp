@@ -205,6 +205,7 @@ struct Pair
     }
 };
 
+// Where the tests that look at a scrolled box put its bars.
 int halfway(const QScrollBar &bar)
 {
     return bar.maximum() / 2;
@@ -1314,7 +1315,7 @@ void TestTextGrid::clipboardOutlivesTheLines()
     const QString side4 = pictureOfSide(4).join(u'\n');
     {
         PressFixture f;
-        auto *grid = qobject_cast<TextGrid *>(f.form.Memo1->Handle());
+        TextGrid *grid = memoGrid(f.form);
         QVERIFY(grid);
         f.press("4");
         QCoreApplication::processEvents();
