@@ -3,6 +3,7 @@
 // What the tests of a press share: a form, the messages the press showed, and the picture left in
 // the box below, as a list of rows so that a failed comparison names the row that differs.
 
+#include "grid_support.h"
 #include "main_form/main_form.h"
 #include "message_recorder.h"
 
@@ -14,11 +15,7 @@ inline const QString Largest = QStringLiteral("Remember: The largest side must b
 
 inline QStringList pictureOf(const TStrings &lines)
 {
-    QStringList rows;
-    rows.reserve(lines.Count());
-    for (const String &line : lines.Lines())
-        rows << QString::fromLatin1(line.data(), qsizetype(line.size()));
-    return rows;
+    return rowsOf(lines.Lines());
 }
 
 // The picture of side n as the draw makes it, to compare a press against.
@@ -27,6 +24,12 @@ inline QStringList pictureOfSide(int n)
     TStrings lines;
     TForm1::DrawSign(lines, n);
     return pictureOf(lines);
+}
+
+// Memo1's widget: the grid that shows the picture.
+inline vcl::TextGrid *memoGrid(const TForm1 &form)
+{
+    return qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
 }
 
 struct PressFixture

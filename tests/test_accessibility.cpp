@@ -1,4 +1,6 @@
 #include "accessibility_recorder.h"
+#include "failed_at.h"
+#include "grid_support.h"
 #include "main_form/main_form.h"
 #include "press_fixture.h"
 #include "vcl/dialogs.h"
@@ -19,15 +21,6 @@
 #include <vector>
 
 using vcl::GridPosition;
-
-Q_DECLARE_METATYPE(GridPosition)
-
-namespace QTest {
-template<> char *toString(const GridPosition &p)
-{
-    return qstrdup(QByteArray::number(p.row) + ", " + QByteArray::number(p.column));
-}
-} // namespace QTest
 
 namespace {
 
@@ -96,7 +89,7 @@ QWidget *widgetOf(const TForm1 &form, Control control)
 //   row 3 "xyz"         18..20; 21 characters in all
 struct GridFixture
 {
-    std::vector<String> lines {"ab cd", "", "*  STOP  *", "xyz"};
+    Lines lines {"ab cd", "", "*  STOP  *", "xyz"};
     vcl::TextGrid grid;
     QAccessibleInterface *accessible = nullptr;
     QAccessibleTextInterface *text = nullptr;
@@ -173,6 +166,7 @@ private slots:
     void controls_data();
     void controls();
     void textBoxIsLabelledByThePrompt();
+    void accessibleTexts();
 
     void messageIsAnAlert_data();
     void messageIsAnAlert();
@@ -277,6 +271,28 @@ void TestAccessibility::textBoxIsLabelledByThePrompt()
     QCOMPARE(labelled.front().first->object(), form->Edit1->Handle());
 }
 
+void TestAccessibility::accessibleTexts()
+{
+    form->Button1Click(form->Button1);
+    QCoreApplication::processEvents();
+    const auto text = [](TControl *control, QAccessible::Text kind) {
+        return QAccessible::queryAccessibleInterface(control->Handle())->text(kind);
+    };
+    QCOMPARE(text(form->Label1, QAccessible::Name),
+             QString::fromStdString(form->Label1->Caption()));
+    QCOMPARE(text(form->Button1, QAccessible::Name), "Draw the STOP sign");
+    QCOMPARE(text(form->Edit1, QAccessible::Value), "4");
+    // The text box is announced with the prompt, its label.
+    QCOMPARE(text(form->Edit1, QAccessible::Name), QString::fromStdString(form->Label1->Caption()));
+    const auto labels =
+        QAccessible::queryAccessibleInterface(form->Edit1->Handle())->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), form->Label1->Handle());
+    QAccessibleInterface *memo = QAccessible::queryAccessibleInterface(form->Memo1->Handle());
+    QVERIFY(memo->textInterface());
+    QCOMPARE(memo->textInterface()->text(0, 10), "   ****   ");
+}
+
 void TestAccessibility::messageIsAnAlert_data()
 {
     QTest::addColumn<QString>("message");
@@ -363,9 +379,7 @@ void TestAccessibility::gridCountsTheNewlinesBetweenRows()
     QFETCH(QStringList, rows);
     QFETCH(int, count);
     GridFixture f;
-    f.lines.clear();
-    for (const QString &row : rows)
-        f.lines.push_back(row.toStdString());
+    f.lines = linesOf(rows);
     f.grid.linesChanged();
     QCOMPARE(f.text->characterCount(), count);
     QCOMPARE(f.text->text(0, count), rows.join(u'\n'));
@@ -515,7 +529,7 @@ void TestAccessibility::gridSelectionReadAndSet()
     f.text->selection(0, &s, &e);
     QCOMPARE(s, readStart);
     QCOMPARE(e, readEnd);
-    QCOMPARE(QString::fromStdString(f.grid.selectedText()), selected);
+    QCOMPARE(qt(f.grid.selectedText()), selected);
     // The caret is where the selection was taken to, as a text box has it.
     QCOMPARE(f.text->cursorPosition(), std::clamp(end, 0, 21));
     f.text->removeSelection(0);
@@ -530,17 +544,25 @@ void TestAccessibility::gridCharacterRectsAndPoints()
     const QSize cell = f.grid.cellSize();
     QRect previous;
     for (int offset = 0; offset < f.text->characterCount(); ++offset) {
+        const FailedAt at(QStringLiteral("offset %1").arg(offset));
         const QRect rect = f.text->characterRect(offset);
         const GridPosition position = f.grid.content().positionOf(offset);
         // Cells fall on whole pixels of a face whose advance need not be whole.
-        QVERIFY2(qAbs(rect.width() - cell.width()) <= 1, qPrintable(QString::number(offset)));
+        QVERIFY2(
+            qAbs(rect.width() - cell.width()) <= 1,
+            qPrintable(
+                QStringLiteral("%1 pixels wide, the cell %2").arg(rect.width()).arg(cell.width())));
         QCOMPARE(rect.height(), cell.height());
         QCOMPARE(rect.topLeft(),
                  f.grid.viewport()->mapToGlobal(f.grid.cellRect(position).topLeft()));
         // Along a row the cells follow each other without a gap; each row is a line below.
         if (offset > 0 && position.column > 0) {
             QCOMPARE(rect.top(), previous.top());
-            QVERIFY(rect.left() > previous.left() && rect.left() <= previous.right() + 1);
+            QVERIFY2(rect.left() > previous.left() && rect.left() <= previous.right() + 1,
+                     qPrintable(QStringLiteral("from %1, the one before from %2 to %3")
+                                    .arg(rect.left())
+                                    .arg(previous.left())
+                                    .arg(previous.right())));
         } else if (offset > 0) {
             QCOMPARE(rect.top(), previous.top() + cell.height());
         }
@@ -655,7 +677,7 @@ void TestAccessibility::boxSendsOneTextChangePerCommand()
     QFETCH(QStringList, presses);
     QFETCH(int, changes);
     PressFixture press;
-    QObject *box = press.form.Memo1->Handle();
+    vcl::TextGrid *box = memoGrid(press.form);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(box);
     QVERIFY(accessible->textInterface());
     AccessibilityRecorder recorder;
@@ -664,14 +686,15 @@ void TestAccessibility::boxSendsOneTextChangePerCommand()
         QCoreApplication::processEvents();
     }
     QTRY_COMPARE(AccessibilityRecorder::of(box, QAccessible::TextUpdated).size(), changes);
-    for (const auto &event : AccessibilityRecorder::of(box, QAccessible::TextUpdated)) {
-        QCOMPARE(event.inserted, QString());
-        QCOMPARE(event.removed, QString());
+    const auto updates = AccessibilityRecorder::of(box, QAccessible::TextUpdated);
+    for (qsizetype i = 0; i < updates.size(); ++i) {
+        const FailedAt at(QStringLiteral("update %1").arg(i));
+        QCOMPARE(updates[i].inserted, QString());
+        QCOMPARE(updates[i].removed, QString());
     }
     QCOMPARE(AccessibilityRecorder::of(box, QAccessible::TextInserted).size(), 0);
     QCOMPARE(AccessibilityRecorder::of(box, QAccessible::TextRemoved).size(), 0);
-    QCOMPARE(accessible->textInterface()->characterCount(),
-             int(qobject_cast<vcl::TextGrid *>(box)->content().characterCount()));
+    QCOMPARE(accessible->textInterface()->characterCount(), int(box->content().characterCount()));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,10 +1,14 @@
 // The draw command as a whole: a press draws after a rejected one, the button runs it, the box
-// takes the picture in one piece, and an exception in a handler reaches the user as a sentence
-// of the program's, never as the exception's own text.
+// takes the picture in one piece, a copy of the picture before stays as it was, and an exception
+// in a handler reaches the user as a sentence of the program's, never as the exception's own
+// text.
 
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,11 +20,6 @@
 namespace {
 
 enum class Thrown { LayerException, StandardException, OutOfMemory, NotAnException };
-
-vcl::TextGrid *memoWidget(const TForm1 &form)
-{
-    return qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
-}
 
 } // namespace
 
@@ -37,6 +36,8 @@ private slots:
     void drawsAfterARejectedPress();
     void pressOfTheButtonRunsTheCommand();
     void widgetTakesThePictureInOnePiece();
+    void copyOutlivesTheNextDraw_data();
+    void copyOutlivesTheNextDraw();
     void exceptionInAHandlerBecomesASentence_data();
     void exceptionInAHandlerBecomesASentence();
 
@@ -82,7 +83,7 @@ void TestDrawCommand::pressOfTheButtonRunsTheCommand()
 // However many rows a draw appends, the widget is set once, when control returns to the loop.
 void TestDrawCommand::widgetTakesThePictureInOnePiece()
 {
-    vcl::TextGrid *memo = memoWidget(f->form);
+    vcl::TextGrid *memo = memoGrid(f->form);
     QVERIFY(memo);
     f->press("4");
     QCoreApplication::processEvents();
@@ -93,13 +94,39 @@ void TestDrawCommand::widgetTakesThePictureInOnePiece()
     QCoreApplication::processEvents();
     QCOMPARE(resets.count(), 1);
 
-    QCOMPARE(QString::fromStdString(memo->content().text(0, memo->content().characterCount())),
-             f->picture().join(u'\n'));
+    QCOMPARE(allText(*memo), f->picture().join(u'\n'));
     QCOMPARE(memo->content().lines().size(), 148u);
     // A rejected press leaves the lines alone and sends nothing.
     f->press("1");
     QCoreApplication::processEvents();
     QCOMPARE(resets.count(), 1);
+}
+
+void TestDrawCommand::copyOutlivesTheNextDraw_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("a larger picture") << "9";
+    QTest::newRow("a smaller picture") << "3";
+    QTest::newRow("the same side again") << "5";
+    QTest::newRow("a rejected press") << "1";
+}
+
+// A picture copied from Memo1 is what a paste gives after the next press, whatever it draws.
+void TestDrawCommand::copyOutlivesTheNextDraw()
+{
+    QFETCH(QString, next);
+    f->press("5");
+    QCoreApplication::processEvents();
+    vcl::TextGrid *grid = memoGrid(f->form);
+    QVERIFY(grid);
+    grid->selectAll();
+    grid->copy();
+    f->press(next.toStdString());
+    QCoreApplication::processEvents();
+    const QString copied = pictureOfSide(5).join(u'\n');
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+             copied.toLatin1());
 }
 
 void TestDrawCommand::exceptionInAHandlerBecomesASentence_data()

@@ -1,4 +1,6 @@
-#include "press_fixture.h"
+#include "failed_at.h"
+#include "grid_support.h"
+#include "main_form/main_form.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
 
@@ -14,8 +16,6 @@ using vcl::GridPosition;
 using vcl::TextGrid;
 
 namespace {
-
-using Lines = std::vector<String>;
 
 // Text on the clipboard that notes the limit each read of it is made under.
 class RecordingMimeData : public QMimeData
@@ -41,6 +41,12 @@ private:
 
 enum class Paste { CtrlV, ShiftInsert, Menu, MiddleClick, Drop };
 
+// A read's limit as a failed comparison can print it.
+QString limitText(std::optional<qsizetype> limit)
+{
+    return limit ? QString::number(*limit) : QStringLiteral("none");
+}
+
 // Copies from anchor to caret in a grid that shows lines; then, if replaced, replaces the lines
 // while the copy is on the clipboard, as the next draw does.
 void copyFrom(TextGrid &grid, Lines &lines, GridPosition anchor, GridPosition caret, bool replaced)
@@ -57,8 +63,6 @@ void copyFrom(TextGrid &grid, Lines &lines, GridPosition anchor, GridPosition ca
 
 } // namespace
 
-Q_DECLARE_METATYPE(GridPosition)
-Q_DECLARE_METATYPE(Lines)
 Q_DECLARE_METATYPE(Paste)
 
 // What a paste reads from the grid's selection on the clipboard: the plain text's bytes, as
@@ -71,8 +75,6 @@ class TestGridClipboard : public QObject
 private slots:
     void pasteReads_data();
     void pasteReads();
-    void copyOutlivesTheNextDraw_data();
-    void copyOutlivesTheNextDraw();
     void limitedReads_data();
     void limitedReads();
     void pasteReadsOnlyTheRoomLeft_data();
@@ -131,35 +133,6 @@ void TestGridClipboard::pasteReads()
     QCOMPARE(data->text(), text);
 }
 
-void TestGridClipboard::copyOutlivesTheNextDraw_data()
-{
-    QTest::addColumn<QString>("next");
-    QTest::newRow("a larger picture") << "9";
-    QTest::newRow("a smaller picture") << "3";
-    QTest::newRow("the same side again") << "5";
-    QTest::newRow("a rejected press") << "1";
-}
-
-// A picture copied from Memo1 is what a paste gives after the next press, whatever it draws.
-void TestGridClipboard::copyOutlivesTheNextDraw()
-{
-    QFETCH(QString, next);
-
-    PressFixture f;
-    f.press("5");
-    QCoreApplication::processEvents();
-    auto *grid = qobject_cast<TextGrid *>(f.form.Memo1->Handle());
-    QVERIFY(grid);
-    grid->selectAll();
-    grid->copy();
-    f.press(next.toStdString());
-    QCoreApplication::processEvents();
-    const QString copied = pictureOfSide(5).join(u'\n');
-    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
-             copied.toLatin1());
-}
-
 void TestGridClipboard::limitedReads_data()
 {
     QTest::addColumn<qsizetype>("limit");
@@ -195,7 +168,7 @@ void TestGridClipboard::limitedReads()
         QCOMPARE(data->text(), text);
         QCOMPARE(data->data(QStringLiteral("text/plain")), QByteArray("  *  \n *** \nSTOP!"));
     }
-    QCOMPARE(vcl::ClipboardTextLimit::current(), std::nullopt);
+    QCOMPARE(limitText(vcl::ClipboardTextLimit::current()), QStringLiteral("none"));
     QCOMPARE(data->text(), QStringLiteral("  *  \n *** \nSTOP!"));
 }
 
@@ -306,8 +279,10 @@ void TestGridClipboard::pasteReadsOnlyTheRoomLeft()
 
     QVERIFY(data);
     QVERIFY(!data->limits.isEmpty());
-    for (const std::optional<qsizetype> &limit : std::as_const(data->limits))
-        QCOMPARE(limit, room);
+    for (qsizetype i = 0; i < data->limits.size(); ++i) {
+        const FailedAt at(QStringLiteral("read %1").arg(i));
+        QCOMPARE(limitText(data->limits[i]), limitText(room));
+    }
     const QString expected = head + pasted.left(EditMaxLength - head.size() - tail.size()) + tail;
     QCOMPARE(edit->text().size(), expected.size());
     QCOMPARE(edit->text(), expected);

@@ -175,7 +175,7 @@ void TestInput::outcomes()
     f->form.Button1Click(f->form.Button1);
     // Generous, to stay clear of a slow machine: a hang or a pass over the text per digit
     // would take far longer.
-    QVERIFY2(answered.elapsed() < 1000, qPrintable(QString::number(answered.elapsed())));
+    QCOMPARE_LT(answered.elapsed(), 1000);
 
     QCOMPARE(f->messages, expected);
     QCOMPARE(edit->text(), held);

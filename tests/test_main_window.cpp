@@ -1,7 +1,8 @@
+#include "grid_support.h"
 #include "main_form/main_form.h"
+#include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -21,11 +22,6 @@ QRect rectOf(const TControl *control)
     return {b.Left, b.Top, b.Width, b.Height};
 }
 
-vcl::TextGrid *memoWidget(const TForm1 &form)
-{
-    return qobject_cast<vcl::TextGrid *>(form.Memo1->Handle());
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -42,10 +38,11 @@ private slots:
     void tabOrderAndNoDefaultButton();
     void keysPressOnlyTheFocusedButton_data();
     void keysPressOnlyTheFocusedButton();
+    void enterIsNotTaken_data();
+    void enterIsNotTaken();
     void memoIsReadOnlyAndScrolls();
     void memoFollowsTheWindow();
     void widePicturesScrollToEveryColumn();
-    void accessibleTexts();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -77,7 +74,7 @@ void TestMainWindow::settings()
     QCOMPARE(form->Button1->Caption(), "Draw the STOP sign");
     QCOMPARE(form->Edit1->Text(), "4");
     QCOMPARE(form->Memo1->Lines->Count(), 0);
-    QCOMPARE(memoWidget(*form)->content().characterCount(), 0);
+    QCOMPARE(memoGrid(*form)->content().characterCount(), 0);
 
     // All four are children of the form, in the order of its description.
     const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -91,10 +88,12 @@ void TestMainWindow::controlsFitTheClientAreaWithoutOverlap()
     const QRect client = form->Handle()->rect();
     const QList<QRect> rects {rectOf(form->Label1), rectOf(form->Edit1), rectOf(form->Button1),
                               rectOf(form->Memo1)};
+    const QStringList names {"Label1", "Edit1", "Button1", "Memo1"};
     for (qsizetype i = 0; i < rects.size(); ++i) {
-        QVERIFY2(client.contains(rects[i]), qPrintable(QString::number(i)));
+        QVERIFY2(client.contains(rects[i]), qPrintable(names[i] + " sticks out"));
         for (qsizetype j = i + 1; j < rects.size(); ++j)
-            QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(QString("%1, %2").arg(i).arg(j)));
+            QVERIFY2(!rects[i].intersects(rects[j]),
+                     qPrintable(names[i] + " overlaps " + names[j]));
     }
 }
 
@@ -102,12 +101,12 @@ void TestMainWindow::fonts()
 {
     auto *label = qobject_cast<QLabel *>(form->Label1->Handle());
     QCOMPARE(QFontInfo(label->font()).pixelSize(), 11);
-    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
-    QVERIFY(label->fontMetrics().height() <= label->height());
+    QCOMPARE_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    QCOMPARE_LE(label->fontMetrics().height(), label->height());
     QCOMPARE(form->Button1->Handle()->font(), form->Handle()->font());
     QCOMPARE(form->Edit1->Handle()->font(), form->Handle()->font());
 
-    const QFont memoFont = memoWidget(*form)->font();
+    const QFont memoFont = memoGrid(*form)->font();
     const QFontInfo memoInfo(memoFont);
     QVERIFY2(memoInfo.fixedPitch(), qPrintable(memoInfo.family()));
     QCOMPARE(memoInfo.pixelSize(), 12);
@@ -185,9 +184,38 @@ void TestMainWindow::keysPressOnlyTheFocusedButton()
     QCOMPARE(form->Memo1->Lines->Count(), presses ? 10 : 0);
 }
 
+// Enter in the picture box is the form's, and the form leaves it alone: the button is not
+// pressed.
+void TestMainWindow::enterIsNotTaken_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TestMainWindow::enterIsNotTaken()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    int presses = 0;
+    form->Button1->OnClick = [&](TObject *) { ++presses; };
+    QWidget *memo = form->Memo1->Handle();
+    memo->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::sendEvent(memo, &press);
+    QVERIFY(!press.isAccepted());
+    QTest::keyClick(memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::processEvents();
+    QCOMPARE(presses, 0);
+    QCOMPARE(form->Memo1->Lines->Count(), 0);
+}
+
 void TestMainWindow::memoIsReadOnlyAndScrolls()
 {
-    vcl::TextGrid *memo = memoWidget(*form);
+    vcl::TextGrid *memo = memoGrid(*form);
     QVERIFY(memo);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -197,14 +225,12 @@ void TestMainWindow::memoIsReadOnlyAndScrolls()
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
     form->Button1Click(form->Button1);
     QCoreApplication::processEvents();
-    const QString all =
-        QString::fromStdString(memo->content().text(0, memo->content().characterCount()));
+    const QString all = allText(*memo);
     QCOMPARE(all.split(u'\n').size(), 10);
 
     QTest::keyClick(memo, Qt::Key_X);
     QTest::keyClick(memo, Qt::Key_Delete);
-    QCOMPARE(QString::fromStdString(memo->content().text(0, memo->content().characterCount())),
-             all);
+    QCOMPARE(allText(*memo), all);
     QCOMPARE(all.left(10), "   ****   ");
 
     memo->selectAll();
@@ -226,7 +252,7 @@ void TestMainWindow::memoFollowsTheWindow()
 // right edge; a narrow one drawn after it is centred again.
 void TestMainWindow::widePicturesScrollToEveryColumn()
 {
-    vcl::TextGrid *memo = memoWidget(*form);
+    vcl::TextGrid *memo = memoGrid(*form);
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
     // The text's own margin, where the first column of a picture shown from the left starts.
@@ -237,11 +263,11 @@ void TestMainWindow::widePicturesScrollToEveryColumn()
     QCoreApplication::processEvents();
     const int rowWidth = memo->cellSize().width() * 118;
     QScrollBar *bar = memo->horizontalScrollBar();
-    QVERIFY(bar->maximum() + memo->viewport()->width() >= rowWidth);
+    QCOMPARE_GE(bar->maximum() + memo->viewport()->width(), rowWidth);
     bar->setValue(0);
     QCOMPARE(memo->cellRect({0, 0}).left(), margin);
     bar->setValue(bar->maximum());
-    QVERIFY(memo->cellRect({0, 117}).right() < memo->viewport()->width());
+    QCOMPARE_LT(memo->cellRect({0, 117}).right(), memo->viewport()->width());
 
     form->Edit1->SetText("4");
     form->Button1Click(form->Button1);
@@ -249,28 +275,6 @@ void TestMainWindow::widePicturesScrollToEveryColumn()
     const int left = memo->cellRect({3, 0}).left();
     const int right = memo->viewport()->width() - 1 - memo->cellRect({3, 9}).right();
     QVERIFY2(std::abs(left - right) <= 1, qPrintable(QString("%1 and %2").arg(left).arg(right)));
-}
-
-void TestMainWindow::accessibleTexts()
-{
-    form->Button1Click(form->Button1);
-    QCoreApplication::processEvents();
-    const auto text = [](TControl *control, QAccessible::Text kind) {
-        return QAccessible::queryAccessibleInterface(control->Handle())->text(kind);
-    };
-    QCOMPARE(text(form->Label1, QAccessible::Name),
-             QString::fromStdString(form->Label1->Caption()));
-    QCOMPARE(text(form->Button1, QAccessible::Name), "Draw the STOP sign");
-    QCOMPARE(text(form->Edit1, QAccessible::Value), "4");
-    // The text box is announced with the prompt, its label.
-    QCOMPARE(text(form->Edit1, QAccessible::Name), QString::fromStdString(form->Label1->Caption()));
-    const auto labels =
-        QAccessible::queryAccessibleInterface(form->Edit1->Handle())->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.front().first->object(), form->Label1->Handle());
-    QAccessibleInterface *memo = QAccessible::queryAccessibleInterface(form->Memo1->Handle());
-    QVERIFY(memo->textInterface());
-    QCOMPARE(memo->textInterface()->text(0, 10), "   ****   ");
 }
 
 QTEST_MAIN(TestMainWindow)

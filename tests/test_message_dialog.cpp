@@ -132,7 +132,7 @@ void TestMessageDialog::messageDialog()
         QVERIFY(buttons[0]->icon().isNull());
 
         const QPoint centre = dialog->screen()->geometry().center();
-        QVERIFY((dialog->frameGeometry().center() - centre).manhattanLength() <= 2);
+        QCOMPARE_LE((dialog->frameGeometry().center() - centre).manhattanLength(), 2);
         QCOMPARE(QAccessible::queryAccessibleInterface(labels[0])->text(QAccessible::Name),
                  "Incorrect value");
         checked = true;

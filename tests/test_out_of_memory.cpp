@@ -211,8 +211,7 @@ void TestOutOfMemory::click(const String &text, long long failing, bool persiste
 QString TestOutOfMemory::shown() const
 {
     QCoreApplication::processEvents();
-    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
-    return QString::fromStdString(box->content().text(0, box->content().characterCount()));
+    return allText(*memoGrid(f->form));
 }
 
 namespace {
@@ -312,7 +311,7 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     QCOMPARE(shown(), pictureOfSide(7).join(u'\n'));
     click("2000");
     QCOMPARE(f->messages, QStringList());
-    const auto *box = qobject_cast<vcl::TextGrid *>(f->form.Memo1->Handle());
+    const vcl::TextGrid *box = memoGrid(f->form);
     const QSignalSpy resets(box, &vcl::TextGrid::linesReset);
     {
         const AddressSpaceLimit limit(16 << 20);
@@ -323,8 +322,7 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     QCOMPARE(box->content().lines().size(), 5998u);
     QCOMPARE(box->content().characterCount(), qsizetype(5998) * 5998 + 5997);
     const qsizetype middle = box->content().offsetOf({2999, 0});
-    QCOMPARE(QString::fromStdString(box->content().text(middle, middle + 5998)),
-             pictureOfSide(2000)[2999]);
+    QCOMPARE(qt(box->content().text(middle, middle + 5998)), pictureOfSide(2000)[2999]);
     QCOMPARE(shown(), pictureOfSide(2000).join(u'\n'));
 
     click("5");

@@ -1,9 +1,11 @@
+#include "failed_at.h"
 #include "press_fixture.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -170,6 +172,7 @@ void TestRows::octagonShape()
     const int middle = size / 2;
     std::vector<String> rows;
     for (int r = 0; r < size; ++r) {
+        const FailedAt at(QStringLiteral("row %1").arg(r));
         rows.push_back(lines->Get(r));
         QCOMPARE(int(rows.back().size()), size);
     }
@@ -179,9 +182,10 @@ void TestRows::octagonShape()
 
     long asterisks = 0;
     for (int r = 0; r < size; ++r) {
+        const FailedAt at(QStringLiteral("row %1").arg(r));
         const String &row = rows[r];
-        QVERIFY(row.find_first_not_of(" *") == String::npos);
-        QVERIFY(std::equal(row.begin(), row.end(), row.rbegin()));
+        QCOMPARE(row.find_first_not_of(" *"), String::npos);
+        QCOMPARE(String(row.rbegin(), row.rend()), row);
         QCOMPARE(row, rows[size - 1 - r]);
         asterisks += std::ranges::count(row, '*');
     }
@@ -189,12 +193,10 @@ void TestRows::octagonShape()
 
     // With both mirrors checked, the top edge, the left side and the upper left slant stand
     // for all eight sides.
-    const auto at = [&](int r, int c) { return rows[r][c] == '*'; };
-    for (int k = 0; k < n; ++k) {
-        QVERIFY(at(0, n - 1 + k));
-        QVERIFY(at(n - 1 + k, 0));
-        QVERIFY(at(k, n - 1 - k));
-    }
+    for (int k = 0; k < n; ++k)
+        for (const auto &[r, c] : {std::pair {0, n - 1 + k}, {n - 1 + k, 0}, {k, n - 1 - k}})
+            QVERIFY2(rows[r][c] == '*',
+                     qPrintable(QStringLiteral("no asterisk at row %1, column %2").arg(r).arg(c)));
 }
 
 QTEST_MAIN(TestRows)

@@ -101,8 +101,8 @@ void TestStrToInt::quotesLongTextShort()
         StrToInt(String(1'000'000, '7'));
         QFAIL("a million digits converted");
     } catch (const EConvertError &e) {
-        QVERIFY(e.Message().size() < 200);
-        QVERIFY(e.Message().starts_with("'7777"));
+        QCOMPARE_LT(e.Message().size(), std::size_t(200));
+        QCOMPARE(e.Message().substr(0, 5), String("'7777"));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "failed_at.h"
+#include "grid_support.h"
 #include "main_form/main_form.h"
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
@@ -23,25 +25,15 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 using vcl::GridPosition;
 using vcl::TextGrid;
 
-Q_DECLARE_METATYPE(GridPosition)
-
-namespace QTest {
-template<> char *toString(const GridPosition &p)
-{
-    return qstrdup(
-        QByteArray("(" + QByteArray::number(p.row) + ", " + QByteArray::number(p.column) + ")"));
-}
-} // namespace QTest
-
 namespace {
-
-using Lines = std::vector<String>;
 
 Lines picture(int side)
 {
@@ -77,21 +69,16 @@ public:
         for (const String &line : lines)
             longestLineWidth =
                 std::max(longestLineWidth,
-                         QFontMetricsF(document()->defaultFont()).horizontalAdvance(latin1(line)) +
+                         QFontMetricsF(document()->defaultFont()).horizontalAdvance(qt(line)) +
                              2 * document()->documentMargin());
         fitAlignment();
         QString text;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i > 0)
                 text += u'\n';
-            text += latin1(lines[i]);
+            text += qt(lines[i]);
         }
         setPlainText(text);
-    }
-
-    static QString latin1(const String &s)
-    {
-        return QString::fromLatin1(s.data(), qsizetype(s.size()));
     }
 
 protected:
@@ -125,6 +112,25 @@ private:
     bool centred = true;
     qreal longestLineWidth = 0;
 };
+
+void selectInReference(ReferenceBox &reference, qsizetype anchor, qsizetype caret)
+{
+    QTextCursor cursor(reference.document());
+    cursor.setPosition(int(anchor));
+    cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
+    reference.setTextCursor(cursor);
+}
+
+// The grid's caret and anchor as offsets, to set on or compare with the reference's.
+qsizetype caretOffset(const TextGrid &grid)
+{
+    return grid.content().offsetOf(grid.caret());
+}
+
+qsizetype anchorOffset(const TextGrid &grid)
+{
+    return grid.content().offsetOf(grid.anchor());
+}
 
 // The grid and the reference in one window, showing the same lines.
 struct Pair
@@ -170,7 +176,40 @@ struct Pair
             QCoreApplication::processEvents();
         }
     }
+
+    // The reference's selection made the grid's, offset for offset.
+    void selectInReferenceAsInGrid()
+    {
+        selectInReference(*reference, anchorOffset(*grid), caretOffset(*grid));
+    }
+
+    // The grid first, then the reference.
+    std::array<QAbstractScrollArea *, 2> boxes() const { return {grid, reference}; }
+    // For a failure in a check made on both to say which of them it was.
+    QString nameOf(const QAbstractScrollArea *box) const
+    {
+        return box == grid ? QStringLiteral("the grid") : QStringLiteral("the reference");
+    }
+    // Each bar of both boxes to the value `to` gives for it.
+    void scrollBoth(const std::function<int(const QScrollBar &)> &to)
+    {
+        for (QAbstractScrollArea *box : boxes())
+            for (QScrollBar *bar : {box->verticalScrollBar(), box->horizontalScrollBar()})
+                bar->setValue(to(*bar));
+    }
+    void typeInBoth(const QKeySequence &keys)
+    {
+        for (QAbstractScrollArea *box : boxes())
+            for (int i = 0; i < keys.count(); ++i)
+                QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
+    }
 };
+
+// Where the tests that look at a scrolled box put its bars.
+int halfway(const QScrollBar &bar)
+{
+    return bar.maximum() / 2;
+}
 
 // The pixels where two images differ, and where the first of them is.
 QString difference(const QImage &a, const QImage &b)
@@ -209,26 +248,20 @@ void keep(const QString &name, const QImage &grid, const QImage &reference)
 }
 
 // Memo1 as the form sets it up: the font and palette every grid here is given. The form goes
-// at the end of the tests, while the application is still there.
-std::unique_ptr<TForm1> &lookForm()
+// at the end of the tests, while the application is still there. A plain pointer: where QTest
+// exits early, as it does after listing the data tags, a static's destructor would destroy the
+// form after Qt's own statics are gone.
+TForm1 *&lookForm()
 {
-    static std::unique_ptr<TForm1> form;
+    static TForm1 *form = nullptr;
     return form;
 }
 
 const QWidget &memoLook()
 {
     if (!lookForm())
-        lookForm() = std::make_unique<TForm1>(nullptr);
+        lookForm() = new TForm1(nullptr);
     return *lookForm()->Memo1->Handle();
-}
-
-Lines toLines(const QStringList &rows)
-{
-    Lines lines;
-    for (const QString &row : rows)
-        lines.push_back(row.toStdString());
-    return lines;
 }
 
 // Rows of every length, the empty among them.
@@ -244,24 +277,6 @@ QStringList manyUnequalRows()
     return rows;
 }
 
-QStringList pictureRowsOf(const Lines &lines)
-{
-    QStringList rows;
-    for (const String &line : lines)
-        rows << ReferenceBox::latin1(line);
-    return rows;
-}
-
-QStringList pictureRows(int side)
-{
-    return pictureRowsOf(picture(side));
-}
-
-QString qt(const String &s)
-{
-    return ReferenceBox::latin1(s);
-}
-
 QString selectedInReference(const ReferenceBox &reference)
 {
     QString text = reference.textCursor().selectedText();
@@ -269,38 +284,35 @@ QString selectedInReference(const ReferenceBox &reference)
     return text;
 }
 
-void selectInReference(ReferenceBox &reference, qsizetype anchor, qsizetype caret)
+std::array<QScrollBar *, 2> barsOf(const QAbstractScrollArea *box)
 {
-    QTextCursor cursor(reference.document());
-    cursor.setPosition(int(anchor));
-    cursor.setPosition(int(caret), QTextCursor::KeepAnchor);
-    reference.setTextCursor(cursor);
+    return {box->verticalScrollBar(), box->horizontalScrollBar()};
 }
 
-// The grid's caret and anchor as offsets, to set on or compare with the reference's.
-qsizetype caretOffset(const TextGrid &grid)
+// One of a bar's numbers, with the bar and the number named, so that a failed comparison of
+// two says which of them differs.
+QString barValue(const QScrollBar *bar, const char *name, int value)
 {
-    return grid.content().offsetOf(grid.caret());
-}
-
-qsizetype anchorOffset(const TextGrid &grid)
-{
-    return grid.content().offsetOf(grid.anchor());
+    return QStringLiteral("%1 bar's %2: %3")
+        .arg(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal", name)
+        .arg(value);
 }
 
 // Both boxes' bars at the same place and with the same ranges and steps.
-void compareBars(QAbstractScrollArea *grid, QAbstractScrollArea *reference)
+void compareBars(const QAbstractScrollArea *grid, const QAbstractScrollArea *reference)
 {
-    const QScrollBar *bars[] = {grid->verticalScrollBar(), grid->horizontalScrollBar()};
-    const QScrollBar *referenceBars[] = {reference->verticalScrollBar(),
-                                         reference->horizontalScrollBar()};
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(bars[i]->minimum(), referenceBars[i]->minimum());
-        QCOMPARE(bars[i]->maximum(), referenceBars[i]->maximum());
-        QCOMPARE(bars[i]->singleStep(), referenceBars[i]->singleStep());
-        QCOMPARE(bars[i]->pageStep(), referenceBars[i]->pageStep());
-        QCOMPARE(bars[i]->value(), referenceBars[i]->value());
-    }
+    const std::pair<const char *, int (QAbstractSlider::*)() const> numbers[] = {
+        {"minimum", &QAbstractSlider::minimum},
+        {"maximum", &QAbstractSlider::maximum},
+        {"single step", &QAbstractSlider::singleStep},
+        {"page step", &QAbstractSlider::pageStep},
+        {"value", &QAbstractSlider::value},
+    };
+    const auto bars = barsOf(grid), referenceBars = barsOf(reference);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        for (const auto &[name, number] : numbers)
+            QCOMPARE(barValue(bars[i], name, (bars[i]->*number)()),
+                     barValue(referenceBars[i], name, (referenceBars[i]->*number)()));
 }
 
 // A point in the viewport on the cell (row, column), just right of its left edge. A column past
@@ -444,8 +456,6 @@ private slots:
     void contextMenuFromTheKeyboard();
 
     void tabMovesTheFocusOn();
-    void enterIsNotTaken_data();
-    void enterIsNotTaken();
     void keysChangeNothing_data();
     void keysChangeNothing();
 
@@ -505,15 +515,15 @@ void TestTextGrid::looksAsBefore()
     QFETCH(bool, scrolled);
     QFETCH(bool, focused);
     Pair pair(memoLook(), picture(side));
-    QScrollBar *bars[] = {pair.grid->verticalScrollBar(), pair.grid->horizontalScrollBar()};
-    QScrollBar *referenceBars[] = {pair.reference->verticalScrollBar(),
-                                   pair.reference->horizontalScrollBar()};
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(bars[i]->maximum(), referenceBars[i]->maximum());
-        QCOMPARE(bars[i]->pageStep(), referenceBars[i]->pageStep());
+    const auto bars = barsOf(pair.grid), referenceBars = barsOf(pair.reference);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        QCOMPARE(barValue(bars[i], "maximum", bars[i]->maximum()),
+                 barValue(referenceBars[i], "maximum", referenceBars[i]->maximum()));
+        QCOMPARE(barValue(bars[i], "page step", bars[i]->pageStep()),
+                 barValue(referenceBars[i], "page step", referenceBars[i]->pageStep()));
         if (scrolled) {
-            bars[i]->setValue(bars[i]->maximum() / 2);
-            referenceBars[i]->setValue(referenceBars[i]->maximum() / 2);
+            bars[i]->setValue(halfway(*bars[i]));
+            referenceBars[i]->setValue(halfway(*referenceBars[i]));
         }
     }
     pair.settle();
@@ -522,7 +532,7 @@ void TestTextGrid::looksAsBefore()
 
 void TestTextGrid::cleanupTestCase()
 {
-    lookForm().reset();
+    delete std::exchange(lookForm(), nullptr);
 }
 
 void TestTextGrid::cleanup()
@@ -578,7 +588,7 @@ void TestTextGrid::otherLinesLookAsBefore()
     QFETCH(int, selectTo);
     QFETCH(bool, scrolled);
     QFETCH(bool, focused);
-    Pair pair(memoLook(), toLines(rows), centre);
+    Pair pair(memoLook(), linesOf(rows), centre);
     if (selectFrom != selectTo) {
         pair.grid->setSelection(pair.grid->content().positionOf(selectFrom),
                                 pair.grid->content().positionOf(selectTo));
@@ -587,13 +597,8 @@ void TestTextGrid::otherLinesLookAsBefore()
     }
     pair.settle();
     compareBars(pair.grid, pair.reference);
-    if (scrolled) {
-        for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                         static_cast<QAbstractScrollArea *>(pair.reference)}) {
-            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() / 2);
-            box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 2);
-        }
-    }
+    if (scrolled)
+        pair.scrollBoth(halfway);
     pair.settle();
     compareShots(pair, focused);
 }
@@ -615,7 +620,7 @@ void TestTextGrid::centredOnlyWhenTheWidestRowFits()
     Pair pair(memoLook(), {});
     const qreal cell = QFontMetricsF(pair.grid->font()).horizontalAdvance(u'0');
     const int fit = int((pair.grid->viewport()->width() - 2 * 4) / cell);
-    pair.lines = toLines({QString(fit + extra, u'*'), "**"});
+    pair.lines = linesOf({QString(fit + extra, u'*'), "**"});
     pair.grid->linesChanged();
     pair.reference->setLines(pair.lines);
     pair.settle();
@@ -656,7 +661,7 @@ void TestTextGrid::coloursAsBefore()
     pair.grid->setPalette(palette);
     pair.reference->setPalette(palette);
     pair.grid->setSelection({3, 2}, {12, 20});
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     if (state == "disabled") {
         pair.grid->setEnabled(false);
         pair.reference->setEnabled(false);
@@ -664,12 +669,13 @@ void TestTextGrid::coloursAsBefore()
     QImage gridShot, referenceShot;
     QWidget other;
     other.resize(100, 100);
-    for (QWidget *box :
-         {static_cast<QWidget *>(pair.grid), static_cast<QWidget *>(pair.reference)}) {
+    for (QAbstractScrollArea *box : pair.boxes()) {
+        const FailedAt at(pair.nameOf(box));
         pair.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&pair.window));
-        QWidget *focus =
-            state == "focused" || state == "another window active" ? box : pair.elsewhere;
+        QWidget *focus = state == "focused" || state == "another window active"
+            ? static_cast<QWidget *>(box)
+            : pair.elsewhere;
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
         if (state == "another window active") {
@@ -701,8 +707,12 @@ void TestTextGrid::coloursAsBefore()
                     return true;
         return false;
     };
-    QVERIFY(shows(colours.at(group)[0]));
-    QVERIFY(shows(colours.at(highlightGroup)[2]));
+    const auto nowhere = [](const char *what, const QColor &colour) {
+        return QStringLiteral("the %1 %2 shows nowhere").arg(what, colour.name());
+    };
+    QVERIFY2(shows(colours.at(group)[0]), qPrintable(nowhere("base", colours.at(group)[0])));
+    QVERIFY2(shows(colours.at(highlightGroup)[2]),
+             qPrintable(nowhere("highlight", colours.at(highlightGroup)[2])));
 }
 
 void TestTextGrid::scrollBarsAsBefore_data()
@@ -710,9 +720,9 @@ void TestTextGrid::scrollBarsAsBefore_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QSize>("size");
     const QSize memo = memoLook().size();
-    QTest::newRow("side 10") << pictureRows(10) << memo;
-    QTest::newRow("side 100") << pictureRows(100) << memo;
-    QTest::newRow("side 40 in a tall box") << pictureRows(40) << QSize(200, 500);
+    QTest::newRow("side 10") << pictureOfSide(10) << memo;
+    QTest::newRow("side 100") << pictureOfSide(100) << memo;
+    QTest::newRow("side 40 in a tall box") << pictureOfSide(40) << QSize(200, 500);
     QTest::newRow("unequal rows in a small box") << Unequal << QSize(120, 80);
     QTest::newRow("many unequal rows") << manyUnequalRows() << memo;
     QTest::newRow("no rows") << QStringList() << memo;
@@ -724,20 +734,16 @@ void TestTextGrid::scrollBarsAsBefore()
 {
     QFETCH(QStringList, rows);
     QFETCH(QSize, size);
-    Pair pair(memoLook(), toLines(rows), true, size);
+    Pair pair(memoLook(), linesOf(rows), true, size);
     QVERIFY(pair.grid->verticalScrollBar()->isVisible());
     QVERIFY(pair.grid->horizontalScrollBar()->isVisible());
     compareBars(pair.grid, pair.reference);
     // No scrolling past the end: the bars stop where the last row and column show.
-    for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                     static_cast<QAbstractScrollArea *>(pair.reference)}) {
-        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() + 100);
-        box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() + 100);
-    }
+    pair.scrollBoth([](const QScrollBar &bar) { return bar.maximum() + 100; });
     pair.settle();
     compareBars(pair.grid, pair.reference);
     const int last = std::max(0, int(rows.size()) - 1);
-    QVERIFY(pair.grid->cellRect({last, 0}).bottom() < pair.grid->viewport()->height());
+    QCOMPARE_LT(pair.grid->cellRect({last, 0}).bottom(), pair.grid->viewport()->height());
     compareShots(pair, false);
 }
 
@@ -772,15 +778,10 @@ void TestTextGrid::wheelScrolls()
     Pair pair(memoLook(), picture(100));
     // Half a notch is sent twice: a fine wheel adds up its steps.
     const int times = std::abs(angle.x() + angle.y()) < 120 ? 2 : 1;
-    for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                     static_cast<QAbstractScrollArea *>(pair.reference)}) {
-        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() / 2);
-        box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 2);
-    }
+    pair.scrollBoth(halfway);
     const int top = pair.grid->verticalScrollBar()->value();
     const int left = pair.grid->horizontalScrollBar()->value();
-    for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                     static_cast<QAbstractScrollArea *>(pair.reference)}) {
+    for (QAbstractScrollArea *box : pair.boxes()) {
         if (box == pair.reference && !asReference)
             break;
         const QPointF at = box->viewport()->rect().center();
@@ -823,19 +824,16 @@ void TestTextGrid::barsArrowsAndPageAreas()
     QFETCH(int, part);
     QFETCH(int, clicks);
     Pair pair(memoLook(), picture(100));
-    for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                     static_cast<QAbstractScrollArea *>(pair.reference)}) {
-        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() / 2);
-        box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 2);
-    }
+    pair.scrollBoth(halfway);
     QScrollBar *bar = vertical ? pair.grid->verticalScrollBar() : pair.grid->horizontalScrollBar();
     const int before = bar->value();
-    for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                     static_cast<QAbstractScrollArea *>(pair.reference)})
+    for (QAbstractScrollArea *box : pair.boxes()) {
+        const FailedAt at(pair.nameOf(box));
         for (int i = 0; i < clicks; ++i)
             clickOn(vertical ? box->verticalScrollBar() : box->horizontalScrollBar(),
                     QStyle::SubControl(part));
-    QVERIFY(bar->value() != before);
+    }
+    QCOMPARE_NE(bar->value(), before);
     compareBars(pair.grid, pair.reference);
     pair.settle();
     compareShots(pair, false);
@@ -843,7 +841,7 @@ void TestTextGrid::barsArrowsAndPageAreas()
 
 void TestTextGrid::caretShowsWhileFocused()
 {
-    Pair pair(memoLook(), toLines(Unequal));
+    Pair pair(memoLook(), linesOf(Unequal));
     pair.grid->setCaret({2, 5});
     pair.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&pair.window));
@@ -865,7 +863,7 @@ void TestTextGrid::caretShowsWhileFocused()
         for (int x = 0; x < focused.width(); ++x)
             if (focused.pixel(x, y) != unfocused.pixel(x, y))
                 changed |= QRect(x, y, 1, 1);
-    QVERIFY(changed.isValid());
+    QVERIFY2(changed.isValid(), "the focus changed no pixel");
     QVERIFY2(changed.left() >= cell.left() - 1 && changed.right() <= cell.left() + 2 * scale &&
                  changed.top() >= cell.top() && changed.bottom() <= cell.bottom(),
              qPrintable(QString("caret at %1,%2 %3x%4, cell at %5,%6")
@@ -884,7 +882,7 @@ void TestTextGrid::caretBlinks()
 {
     const int flashTime = 400;
     QGuiApplication::styleHints()->setCursorFlashTime(flashTime);
-    Pair pair(memoLook(), toLines(Unequal));
+    Pair pair(memoLook(), linesOf(Unequal));
     pair.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&pair.window));
     pair.grid->setFocus();
@@ -909,7 +907,7 @@ void TestTextGrid::caretBlinks()
             changes.push_back(clock.elapsed());
         was = now;
     }
-    QVERIFY2(changes.size() >= 4, qPrintable(QString::number(changes.size())));
+    QCOMPARE_GE(changes.size(), std::size_t(4));
     for (std::size_t i = 1; i < changes.size(); ++i) {
         const qint64 gap = changes[i] - changes[i - 1];
         QVERIFY2(gap > flashTime / 2 - 70 && gap < flashTime / 2 + 100,
@@ -919,7 +917,10 @@ void TestTextGrid::caretBlinks()
     pair.elsewhere->setFocus();
     QTRY_VERIFY(pair.elsewhere->hasFocus());
     for (clock.start(); clock.elapsed() < flashTime; QTest::qWait(10))
-        QVERIFY(!shown());
+        QVERIFY2(
+            !shown(),
+            qPrintable(
+                QStringLiteral("the caret shows %1 ms after the focus left").arg(clock.elapsed())));
 }
 
 void TestTextGrid::keysMoveTheCaret_data()
@@ -985,8 +986,8 @@ void TestTextGrid::keysMoveTheCaret_data()
     move("no rows: Ctrl+End", "Ctrl+End", {0, 0}, {0, 0}, {});
     add("no rows: Ctrl+A", {}, "Ctrl+A", {0, 0}, {0, 0}, {0, 0}, {0, 0});
     move("empty rows: Down", "Down, Down", {0, 0}, {2, 0}, {"", "", ""});
-    const QStringList side10 = pictureRows(10);
-    const QStringList side100 = pictureRows(100);
+    const QStringList side10 = pictureOfSide(10);
+    const QStringList side100 = pictureOfSide(100);
     // How far a page goes depends on the face's line height: these are as the reference has them.
     const GridPosition asReference {-1, -1};
     move("Page Down", "PgDown", {0, 3}, asReference, side10);
@@ -1011,17 +1012,15 @@ void TestTextGrid::keysMoveTheCaret()
     QFETCH(GridPosition, caretBefore);
     QFETCH(GridPosition, anchorAfter);
     QFETCH(GridPosition, caretAfter);
-    Pair pair(memoLook(), toLines(rows));
+    Pair pair(memoLook(), linesOf(rows));
     TextGrid &grid = *pair.grid;
     grid.setSelection(anchorBefore, caretBefore);
     QCOMPARE(grid.anchor(), anchorBefore);
     QCOMPARE(grid.caret(), caretBefore);
-    selectInReference(*pair.reference, anchorOffset(grid), caretOffset(grid));
+    pair.selectInReferenceAsInGrid();
     pair.settle();
     compareBars(pair.grid, pair.reference);
-    for (QWidget *box : {static_cast<QWidget *>(pair.grid), static_cast<QWidget *>(pair.reference)})
-        for (int i = 0; i < keys.count(); ++i)
-            QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
+    pair.typeInBoth(keys);
     // As the plain text box moves, and the view follows the caret as far as it does.
     const QTextCursor reference = pair.reference->textCursor();
     QCOMPARE(grid.content().positionOf(caretOffset(grid)),
@@ -1031,12 +1030,16 @@ void TestTextGrid::keysMoveTheCaret()
     if (caretAfter.row >= 0)
         QCOMPARE(grid.caret(), caretAfter);
     else
-        QVERIFY(grid.caret() != caretBefore);
+        QCOMPARE_NE(grid.caret(), caretBefore);
     if (anchorAfter.row >= 0)
         QCOMPARE(grid.anchor(), anchorAfter);
     pair.settle();
     compareBars(pair.grid, pair.reference);
-    QVERIFY(pair.grid->viewport()->rect().contains(pair.grid->cellRect(grid.caret()).topLeft()));
+    const QPoint caret = pair.grid->cellRect(grid.caret()).topLeft();
+    QVERIFY2(
+        pair.grid->viewport()->rect().contains(caret),
+        qPrintable(
+            QStringLiteral("the caret at %1, %2 is out of view").arg(caret.x()).arg(caret.y())));
 }
 
 void TestTextGrid::mouseSelects_data()
@@ -1077,7 +1080,7 @@ void TestTextGrid::mouseSelects()
     QFETCH(QStringList, rows);
     QFETCH(QString, script);
     QFETCH(QString, selected);
-    Pair pair(memoLook(), toLines(rows));
+    Pair pair(memoLook(), linesOf(rows));
     runMouse(pair.grid->viewport(), *pair.grid, script);
     runMouse(pair.reference->viewport(), *pair.grid, script);
     QCOMPARE(qt(pair.grid->selectedText()), selectedInReference(*pair.reference));
@@ -1099,12 +1102,12 @@ void TestTextGrid::dragOutsideScrolls()
     QTest::mouseMove(viewport, below);
     if (QCursor::pos() != viewport->mapToGlobal(below))
         QSKIP("this platform has no cursor to place");
-    QTRY_VERIFY(grid.verticalScrollBar()->value() >= 5);
+    QTRY_COMPARE_GE(grid.verticalScrollBar()->value(), 5);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
     const int stopped = grid.verticalScrollBar()->value();
     QCOMPARE(grid.anchor(), GridPosition({2, 3}));
     // The caret is on the row just below the view, and the selection reaches it.
-    QVERIFY(grid.caret().row > stopped);
+    QCOMPARE_GT(grid.caret().row, stopped);
     QVERIFY(grid.hasSelection());
     QTest::qWait(300);
     QCOMPARE(grid.verticalScrollBar()->value(), stopped);
@@ -1116,9 +1119,9 @@ void TestTextGrid::dragOutsideScrolls()
     const QPoint above(viewport->width() / 2, -30);
     QCursor::setPos(viewport->mapToGlobal(above));
     QTest::mouseMove(viewport, above);
-    QTRY_VERIFY(grid.verticalScrollBar()->value() < stopped - 1);
+    QTRY_COMPARE_LT(grid.verticalScrollBar()->value(), stopped - 1);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
-    QVERIFY(grid.caret() < grid.anchor());
+    QCOMPARE_LT(grid.caret(), grid.anchor());
 }
 
 void TestTextGrid::pointToPlace_data()
@@ -1127,8 +1130,8 @@ void TestTextGrid::pointToPlace_data()
     QTest::addColumn<bool>("centre");
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<QPoint>("point");
-    const QStringList side40 = pictureRows(40);
-    const QStringList side10 = pictureRows(10);
+    const QStringList side40 = pictureOfSide(40);
+    const QStringList side10 = pictureOfSide(10);
     const QPoint points[] = {{0, 0},   {4, 4},     {5, 5},     {10, 12},   {60, 30},
                              {61, 30}, {62, 30},   {63, 30},   {150, 100}, {300, 3},
                              {2, 150}, {100, 190}, {100, 207}, {295, 207}, {-5, -5}};
@@ -1160,13 +1163,11 @@ void TestTextGrid::pointToPlace()
     QFETCH(bool, centre);
     QFETCH(bool, scrolled);
     QFETCH(QPoint, point);
-    Pair pair(memoLook(), toLines(rows), centre);
+    Pair pair(memoLook(), linesOf(rows), centre);
     if (scrolled) {
-        for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                         static_cast<QAbstractScrollArea *>(pair.reference)}) {
-            box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum() / 2);
-            box->horizontalScrollBar()->setValue(box->horizontalScrollBar()->maximum() / 3);
-        }
+        pair.scrollBoth([](const QScrollBar &bar) {
+            return bar.maximum() / (bar.orientation() == Qt::Vertical ? 2 : 3);
+        });
         pair.settle();
     }
     const GridPosition place = pair.grid->positionAt(point);
@@ -1185,7 +1186,7 @@ void TestTextGrid::placeToPoint_data()
     QTest::addColumn<bool>("centre");
     QTest::addColumn<GridPosition>("place");
     QTest::addColumn<GridPosition>("shownAs");
-    const QStringList side10 = pictureRows(10);
+    const QStringList side10 = pictureOfSide(10);
     QTest::newRow("first cell") << side10 << true << GridPosition {0, 0} << GridPosition {0, 0};
     QTest::newRow("a middle cell")
         << side10 << true << GridPosition {14, 13} << GridPosition {14, 13};
@@ -1209,7 +1210,7 @@ void TestTextGrid::placeToPoint()
     QFETCH(bool, centre);
     QFETCH(GridPosition, place);
     QFETCH(GridPosition, shownAs);
-    Pair pair(memoLook(), toLines(rows), centre);
+    Pair pair(memoLook(), linesOf(rows), centre);
     const QRect cell = pair.grid->cellRect(place);
     QCOMPARE(cell.size(), pair.grid->cellSize());
     QCOMPARE(pair.grid->cellRect(shownAs), cell);
@@ -1256,14 +1257,14 @@ void TestTextGrid::selectedText()
     QFETCH(GridPosition, anchor);
     QFETCH(GridPosition, caret);
     QFETCH(QString, text);
-    Pair pair(memoLook(), toLines(rows));
+    Pair pair(memoLook(), linesOf(rows));
     pair.grid->setSelection(anchor, caret);
     QCOMPARE(qt(pair.grid->selectedText()), text);
     QCOMPARE(pair.grid->hasSelection(), !text.isEmpty());
     const auto [start, end] = pair.grid->selection();
     QCOMPARE(end - start, text.size());
     QCOMPARE(qt(pair.grid->content().text(end, start)), text);
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     QCOMPARE(selectedInReference(*pair.reference), text);
 }
 
@@ -1293,7 +1294,7 @@ void TestTextGrid::copies()
     Pair pair(memoLook(), picture(10));
     QClipboard *clipboard = QGuiApplication::clipboard();
     pair.grid->setSelection(anchor, caret);
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     clipboard->setText("before");
     QTest::keyClick(pair.reference, key[0].key(), key[0].keyboardModifiers());
     const QString expected = clipboard->text();
@@ -1311,10 +1312,10 @@ void TestTextGrid::copies()
 void TestTextGrid::clipboardOutlivesTheLines()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString side4 = pictureRows(4).join(u'\n');
+    const QString side4 = pictureOfSide(4).join(u'\n');
     {
         PressFixture f;
-        auto *grid = qobject_cast<TextGrid *>(f.form.Memo1->Handle());
+        TextGrid *grid = memoGrid(f.form);
         QVERIFY(grid);
         f.press("4");
         QCoreApplication::processEvents();
@@ -1328,13 +1329,13 @@ void TestTextGrid::clipboardOutlivesTheLines()
         grid->copy();
         f.press("5");
         // Before the grid has caught up, too.
-        QCOMPARE(clipboard->text(), pictureRows(10).join(u'\n'));
+        QCOMPARE(clipboard->text(), pictureOfSide(10).join(u'\n'));
         QCoreApplication::processEvents();
         grid->selectAll();
         grid->copy();
     }
     // The form is gone, and with it the lines: the clipboard holds side 5 all the same.
-    QCOMPARE(clipboard->text(), pictureRows(5).join(u'\n'));
+    QCOMPARE(clipboard->text(), pictureOfSide(5).join(u'\n'));
 }
 
 void TestTextGrid::primarySelection_data()
@@ -1365,20 +1366,19 @@ void TestTextGrid::primarySelection()
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection())
         QSKIP("no primary selection on this platform: the test runs again on X11");
-    Pair pair(memoLook(), toLines({"alpha beta, gamma", "", "delta"}));
+    Pair pair(memoLook(), linesOf({"alpha beta, gamma", "", "delta"}));
     QStringList primary;
-    for (QAbstractScrollArea *box : {static_cast<QAbstractScrollArea *>(pair.grid),
-                                     static_cast<QAbstractScrollArea *>(pair.reference)}) {
+    for (QAbstractScrollArea *box : pair.boxes()) {
+        const FailedAt at(pair.nameOf(box));
         clipboard->setText("before", QClipboard::Selection);
         QTRY_COMPARE(clipboard->text(QClipboard::Selection), QString("before"));
         runMouse(box->viewport(), *pair.grid, script);
         for (int i = 0; i < keys.count(); ++i)
             QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
         QTest::qWait(50);
-        primary << clipboard->text(QClipboard::Selection);
+        primary << pair.nameOf(box) + ": " + clipboard->text(QClipboard::Selection);
     }
-    // The grid's first, then the plain text box's.
-    QCOMPARE(primary, QStringList({selected, selected}));
+    QCOMPARE(primary, QStringList({"the grid: " + selected, "the reference: " + selected}));
     QCOMPARE(qt(pair.grid->selectedText()), selected == "before" ? QString() : selected);
 }
 
@@ -1386,8 +1386,8 @@ void TestTextGrid::contextMenu_data()
 {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("select");
-    QTest::newRow("nothing selected") << pictureRows(4) << false;
-    QTest::newRow("a selection") << pictureRows(4) << true;
+    QTest::newRow("nothing selected") << pictureOfSide(4) << false;
+    QTest::newRow("a selection") << pictureOfSide(4) << true;
     QTest::newRow("no rows") << QStringList() << false;
 }
 
@@ -1397,19 +1397,22 @@ void TestTextGrid::contextMenu()
 {
     QFETCH(QStringList, rows);
     QFETCH(bool, select);
-    Pair pair(memoLook(), toLines(rows));
+    Pair pair(memoLook(), linesOf(rows));
     if (select) {
         pair.grid->setSelection({1, 2}, {3, 5});
-        selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+        pair.selectInReferenceAsInGrid();
     }
     const QPoint at = pair.grid->viewport()->rect().center();
     std::unique_ptr<QMenu> referenceMenu(pair.reference->createStandardContextMenu(at));
     QMenu *menu = gridMenu(pair.grid, at);
     QVERIFY(menu);
     QCOMPARE(entries(*menu), entries(*referenceMenu));
-    QVERIFY(entries(*menu).join(u' ').contains("Copy"));
+    QVERIFY2(entries(*menu).join(u' ').contains("Copy"), qPrintable(entries(*menu).join(", ")));
     const auto action = [&](const char *name) { return menu->findChild<QAction *>(name); };
-    QVERIFY(action("edit-copy") && action("select-all"));
+    QVERIFY2(action("edit-copy") && action("select-all"),
+             qPrintable(QStringLiteral("Copy %1, Select All %2")
+                            .arg(action("edit-copy") ? "found" : "missing",
+                                 action("select-all") ? "found" : "missing")));
     QGuiApplication::clipboard()->setText("before");
     action("edit-copy")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
@@ -1457,36 +1460,7 @@ void TestTextGrid::tabMovesTheFocusOn()
     QCOMPARE(QApplication::focusWidget(), pair.grid);
     QTest::keyClick(pair.grid, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), pair.elsewhere);
-    QCOMPARE(pictureRowsOf(pair.grid->content().lines()), pictureRows(4));
-}
-
-// Enter in the box is the form's, and the form leaves it alone: the button is not pressed.
-void TestTextGrid::enterIsNotTaken_data()
-{
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-}
-
-void TestTextGrid::enterIsNotTaken()
-{
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    PressFixture f;
-    f.form.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form.Handle()));
-    int presses = 0;
-    f.form.Button1->OnClick = [&](TObject *) { ++presses; };
-    QWidget *memo = f.form.Memo1->Handle();
-    memo->setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
-    QCoreApplication::sendEvent(memo, &press);
-    QVERIFY(!press.isAccepted());
-    QTest::keyClick(memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCoreApplication::processEvents();
-    QCOMPARE(presses, 0);
-    QCOMPARE(f.form.Memo1->Lines->Count(), 0);
+    QCOMPARE(rowsOf(pair.grid->content().lines()), pictureOfSide(4));
 }
 
 void TestTextGrid::keysChangeNothing_data()
@@ -1511,15 +1485,13 @@ void TestTextGrid::keysChangeNothing()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText("pasted");
     pair.grid->setSelection({2, 1}, {5, 4});
-    selectInReference(*pair.reference, anchorOffset(*pair.grid), caretOffset(*pair.grid));
+    pair.selectInReferenceAsInGrid();
     const std::pair<qsizetype, qsizetype> selection = pair.grid->selection();
-    for (QWidget *box : {static_cast<QWidget *>(pair.grid), static_cast<QWidget *>(pair.reference)})
-        for (int i = 0; i < keys.count(); ++i)
-            QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
-    QCOMPARE(pictureRowsOf(pair.grid->content().lines()), pictureRows(4));
+    pair.typeInBoth(keys);
+    QCOMPARE(rowsOf(pair.grid->content().lines()), pictureOfSide(4));
     QCOMPARE(pair.grid->selection(), selection);
     QCOMPARE(clipboard->text(), QString("pasted"));
-    QCOMPARE(pair.reference->toPlainText(), pictureRows(4).join(u'\n'));
+    QCOMPARE(pair.reference->toPlainText(), pictureOfSide(4).join(u'\n'));
     QCOMPARE(pair.reference->textCursor().anchor(), int(selection.first));
 }
 
