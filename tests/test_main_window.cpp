@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <cstdlib>
@@ -34,6 +35,7 @@ private slots:
 
     void settings();
     void controlsFitTheClientAreaWithoutOverlap();
+    void fonts_data();
     void fonts();
     void tabOrderAndNoDefaultButton();
     void keysPressOnlyTheFocusedButton_data();
@@ -97,10 +99,60 @@ void TestMainWindow::controlsFitTheClientAreaWithoutOverlap()
     }
 }
 
+void TestMainWindow::fonts_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("styleSheet");
+    // A sheet of colours only, as a user's dark theme might be: it says nothing of fonts, so the
+    // form's must still reach its controls.
+    const QString colours = "QWidget { background: #202020; color: #e0e0e0; }";
+    QTest::newRow("the platform's style") << QString() << QString();
+    QTest::newRow("fusion") << "fusion" << QString();
+    QTest::newRow("windows") << "windows" << QString();
+    QTest::newRow("a style sheet of colours") << QString() << colours;
+    QTest::newRow("fusion and a style sheet") << "fusion" << colours;
+    QTest::newRow("windows and a style sheet") << "windows" << colours;
+}
+
+// Each control draws in the font its description gives, whatever style and style sheet the user
+// started the program with.
 void TestMainWindow::fonts()
 {
+    QFETCH(QString, style);
+    QFETCH(QString, styleSheet);
+    // The application as the other tests find it, however this one ends.
+    struct Restore
+    {
+        QString style = QApplication::style()->name();
+        QString styleSheet = qApp->styleSheet();
+        ~Restore()
+        {
+            qApp->setStyleSheet(styleSheet);
+            QApplication::setStyle(style);
+        }
+    } restore;
+    form.reset();
+    if (!style.isEmpty())
+        QVERIFY(QApplication::setStyle(style));
+    qApp->setStyleSheet(styleSheet);
+    form = std::make_unique<TForm1>(nullptr);
+    // Style sheets settle fonts as the widgets are polished, at the latest when first shown.
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+
+    const QFontInfo formFont(form->Handle()->font());
+    QCOMPARE(formFont.pixelSize(), 11);
+    QStringList wrong;
+    const std::map<QString, TControl *> controls {
+        {"Label1", form->Label1}, {"Edit1", form->Edit1}, {"Button1", form->Button1}};
+    for (const auto &[name, control] : controls) {
+        const QFontInfo info = control->Handle()->fontInfo();
+        if (info.pixelSize() != 11 || info.family() != formFont.family())
+            wrong << QString("%1 in %2 px %3").arg(name).arg(info.pixelSize()).arg(info.family());
+    }
+    QVERIFY2(wrong.isEmpty(),
+             qPrintable(wrong.join(", ") + ", not the form's " + formFont.family()));
     auto *label = qobject_cast<QLabel *>(form->Label1->Handle());
-    QCOMPARE(QFontInfo(label->font()).pixelSize(), 11);
     QCOMPARE_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     QCOMPARE_LE(label->fontMetrics().height(), label->height());
     QCOMPARE(form->Button1->Handle()->font(), form->Handle()->font());
