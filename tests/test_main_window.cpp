@@ -23,6 +23,41 @@ QRect rectOf(const TControl *control)
     return {b.Left, b.Top, b.Width, b.Height};
 }
 
+// The application's style and style sheet as the other tests find them, however a test that
+// changes them ends.
+class AppearanceRestorer
+{
+public:
+    ~AppearanceRestorer()
+    {
+        qApp->setStyleSheet(styleSheet);
+        QApplication::setStyle(style);
+    }
+
+private:
+    QString style = QApplication::style()->name();
+    QString styleSheet = qApp->styleSheet();
+};
+
+// The controls that take the form's font and draw in another face or size, each with what it
+// draws in.
+QStringList notInTheFormsFont(const TForm1 &form)
+{
+    const QFontInfo formFont = form.Handle()->fontInfo();
+    const std::map<QString, TControl *> controls {
+        {"Label1", form.Label1}, {"Edit1", form.Edit1}, {"Button1", form.Button1}};
+    QStringList wrong;
+    for (const auto &[name, control] : controls) {
+        const QFontInfo info = control->Handle()->fontInfo();
+        if (info.pixelSize() != formFont.pixelSize() || info.family() != formFont.family())
+            wrong << QString("%1 in %2 px %3").arg(name).arg(info.pixelSize()).arg(info.family());
+    }
+    if (!wrong.isEmpty())
+        wrong
+            << QString("not the form's %1 px %2").arg(formFont.pixelSize()).arg(formFont.family());
+    return wrong;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -37,6 +72,8 @@ private slots:
     void controlsFitTheClientAreaWithoutOverlap();
     void fonts_data();
     void fonts();
+    void fontChangesReachTheControlsWithoutTheirOwn_data();
+    void fontChangesReachTheControlsWithoutTheirOwn();
     void tabOrderAndNoDefaultButton();
     void keysPressOnlyTheFocusedButton_data();
     void keysPressOnlyTheFocusedButton();
@@ -47,6 +84,8 @@ private slots:
     void widePicturesScrollToEveryColumn();
 
 private:
+    bool showFormWith(const QString &style, const QString &styleSheet);
+
     std::unique_ptr<TForm1> form;
 };
 
@@ -58,6 +97,19 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     form.reset();
+}
+
+// A new form, shown under the style (the platform's if empty) and the application style sheet:
+// style sheets settle fonts as the widgets are polished, at the latest when first shown.
+bool TestMainWindow::showFormWith(const QString &style, const QString &styleSheet)
+{
+    form.reset();
+    if (!style.isEmpty() && !QApplication::setStyle(style))
+        return false;
+    qApp->setStyleSheet(styleSheet);
+    form = std::make_unique<TForm1>(nullptr);
+    form->Show();
+    return QTest::qWaitForWindowExposed(form->Handle());
 }
 
 void TestMainWindow::settings()
@@ -120,38 +172,12 @@ void TestMainWindow::fonts()
 {
     QFETCH(QString, style);
     QFETCH(QString, styleSheet);
-    // The application as the other tests find it, however this one ends.
-    struct Restore
-    {
-        QString style = QApplication::style()->name();
-        QString styleSheet = qApp->styleSheet();
-        ~Restore()
-        {
-            qApp->setStyleSheet(styleSheet);
-            QApplication::setStyle(style);
-        }
-    } restore;
-    form.reset();
-    if (!style.isEmpty())
-        QVERIFY(QApplication::setStyle(style));
-    qApp->setStyleSheet(styleSheet);
-    form = std::make_unique<TForm1>(nullptr);
-    // Style sheets settle fonts as the widgets are polished, at the latest when first shown.
-    form->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    const AppearanceRestorer restorer;
+    QVERIFY(showFormWith(style, styleSheet));
 
-    const QFontInfo formFont(form->Handle()->font());
-    QCOMPARE(formFont.pixelSize(), 11);
-    QStringList wrong;
-    const std::map<QString, TControl *> controls {
-        {"Label1", form->Label1}, {"Edit1", form->Edit1}, {"Button1", form->Button1}};
-    for (const auto &[name, control] : controls) {
-        const QFontInfo info = control->Handle()->fontInfo();
-        if (info.pixelSize() != 11 || info.family() != formFont.family())
-            wrong << QString("%1 in %2 px %3").arg(name).arg(info.pixelSize()).arg(info.family());
-    }
-    QVERIFY2(wrong.isEmpty(),
-             qPrintable(wrong.join(", ") + ", not the form's " + formFont.family()));
+    QCOMPARE(form->Handle()->fontInfo().pixelSize(), 11);
+    const QStringList wrong = notInTheFormsFont(*form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
     auto *label = qobject_cast<QLabel *>(form->Label1->Handle());
     QCOMPARE_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     QCOMPARE_LE(label->fontMetrics().height(), label->height());
@@ -165,6 +191,28 @@ void TestMainWindow::fonts()
     const QFontMetricsF metrics(memoFont);
     QCOMPARE(metrics.horizontalAdvance("*"), metrics.horizontalAdvance("S"));
     QCOMPARE(metrics.horizontalAdvance("*"), metrics.horizontalAdvance(" "));
+}
+
+void TestMainWindow::fontChangesReachTheControlsWithoutTheirOwn_data()
+{
+    fonts_data();
+}
+
+// A new font for the form reaches every control that takes the form's, and not the picture box,
+// which has its own.
+void TestMainWindow::fontChangesReachTheControlsWithoutTheirOwn()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, styleSheet);
+    const AppearanceRestorer restorer;
+    QVERIFY(showFormWith(style, styleSheet));
+
+    form->SetFont({.Name = "MS Sans Serif", .Height = -14});
+    QCoreApplication::processEvents();
+    QCOMPARE(form->Handle()->fontInfo().pixelSize(), 14);
+    const QStringList wrong = notInTheFormsFont(*form);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
+    QCOMPARE(memoGrid(*form)->fontInfo().pixelSize(), 12);
 }
 
 void TestMainWindow::tabOrderAndNoDefaultButton()

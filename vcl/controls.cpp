@@ -12,6 +12,7 @@ TControl::TControl(TComponent *Owner, TControl *Parent, QWidget *widget)
     if (parent) {
         widget->setParent(parent->widget);
         parent->children.push_back(this);
+        takeParentFont();
     }
 }
 
@@ -56,6 +57,20 @@ void TControl::SetFont(const TFontDescription &font)
     palette.setColor(QPalette::Text, vcl::toQColor(font.Color));
     palette.setColor(QPalette::WindowText, vcl::toQColor(font.Color));
     widget->setPalette(palette);
+    parentFont = false;
+    for (TControl *child : children)
+        child->takeParentFont();
+}
+
+// Given to the widget as its own rather than left to Qt: under a style sheet, Qt passes a
+// parent's font on to none of its children.
+void TControl::takeParentFont()
+{
+    if (!parentFont)
+        return;
+    widget->setFont(parent->widget->font());
+    for (TControl *child : children)
+        child->takeParentFont();
 }
 
 void TControl::SetTabOrder(int order)

@@ -34,6 +34,8 @@ public:
     TBounds BoundsRect() const;
     void SetBounds(const TBounds &bounds);
     void SetAlign(TAlign value, TAnchors anchors);
+    // The control's own font, from now on, in place of its parent's; the controls inside it
+    // that have no font of their own take it too.
     void SetFont(const TFontDescription &font);
     void SetTabOrder(int order);
 
@@ -51,6 +53,7 @@ protected:
 
 private:
     void followParent(int parentWidth, int parentHeight);
+    void takeParentFont();
 
     QWidget *widget;
     TControl *parent;
@@ -61,4 +64,6 @@ private:
     TBounds anchoredBounds {};
     int rightGap = 0, bottomGap = 0;
     int tabOrder = -1;
+    // No font of its own: it draws in its parent's, and follows it when that changes.
+    bool parentFont = true;
 };
