@@ -62,8 +62,9 @@ void TControl::SetFont(const TFontDescription &font)
         child->takeParentFont();
 }
 
-// Given to the widget as its own rather than left to Qt: under a style sheet, Qt passes a
-// parent's font on to none of its children.
+// Given to the widget as its own rather than left to Qt: under a style sheet Qt stops passing a
+// parent's font on, to a widget put into its parent after it was made, as every control's widget
+// is, and to any widget when the parent's font changes later.
 void TControl::takeParentFont()
 {
     if (!parentFont)
