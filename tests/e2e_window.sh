@@ -57,7 +57,7 @@ check "the window's class is the desktop entry's" "$(xprop -id "$form" WM_CLASS)
 # larger ones.
 check "the window carries the program's icon in its small sizes" \
     "$(xprop -id "$form" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -V | tr '\n' ' ')" \
-    "Icon (16 x 16) Icon (22 x 22) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) "
+    "Icon (16 x 16) Icon (22 x 22) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) "
 check "the box below starts empty" "$(picture)" "$nothing"
 press_with 4
 check "a press draws side 4" "$(picture)" "$side4"

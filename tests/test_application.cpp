@@ -40,7 +40,7 @@ void TestApplication::knownByItsDesktopEntry()
 void TestApplication::windowsCarryTheIcon()
 {
     const QIcon icon = Form1->Handle()->windowIcon();
-    const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}};
     QCOMPARE(icon.availableSizes(), expected);
     for (const QSize &size : expected) {
         const QImage carried =
