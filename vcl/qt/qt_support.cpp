@@ -41,9 +41,10 @@ QFont toQFont(const TFontDescription &font)
                 families.removeIf([](const QString &f) { return !QFontDatabase::isScalable(f); });
             // The first one installed, alone: for a font of several families Qt has fontconfig
             // sort the fallbacks of each as it loads the font, not once a character is missing.
-            const auto installed = std::find_if(families.begin(), families.end(), [](auto &f) {
-                return qApp && QFontDatabase::hasFamily(f);
-            });
+            // (The list of families, not hasFamily, which has fontconfig resolve each name.)
+            const QStringList known = qApp ? QFontDatabase::families() : QStringList();
+            const auto installed = std::find_if(families.begin(), families.end(),
+                                                [&known](auto &f) { return known.contains(f); });
             if (installed != families.end())
                 families = {*installed};
             result.setFamilies(families);
