@@ -351,18 +351,23 @@ void lineAgainstRow(benchmark::State &state)
 }
 
 // Process start to the first paint of Form1, against a bare window of its size; a window with a
-// label, which loads fonts as any window with text must, is timed as well.
-void startup(benchmark::State &state)
+// label, which loads fonts as any window with text must, is timed as well, in turn before and
+// after the pair. On the offscreen platform the benchmark inherits, or on an X server of its own.
+void startupOn(benchmark::State &state, const bench::XServer *x11)
 {
     using benchmark::Counter;
-    const auto toFirstPaint = [](const QString &mode) {
-        return [mode] { return bench::runProbe({mode}).secondsToReady; };
+    const auto toFirstPaint = [x11](const QString &mode) {
+        return [mode, x11] { return bench::runProbe({mode}, x11).secondsToReady; };
     };
     bench::Pair pair(state);
     double formSum = 0, textSum = 0, textRatioSum = 0;
+    bool textFirst = true;
     for (auto _ : state) {
+        double textTime = textFirst ? toFirstPaint("text")() : 0;
         const double formTime = pair.measure(toFirstPaint("form"), toFirstPaint("bare"));
-        const double textTime = toFirstPaint("text")();
+        if (!textFirst)
+            textTime = toFirstPaint("text")();
+        textFirst = !textFirst;
         formSum += formTime;
         textSum += textTime;
         textRatioSum += formTime / textTime;
@@ -371,6 +376,19 @@ void startup(benchmark::State &state)
     state.counters["form_ms"] = Counter(formSum * 1e3, Counter::kAvgIterations);
     state.counters["text_ms"] = Counter(textSum * 1e3, Counter::kAvgIterations);
     state.counters["ratio_text"] = Counter(textRatioSum, Counter::kAvgIterations);
+}
+
+void startupOffscreen(benchmark::State &state)
+{
+    startupOn(state, nullptr);
+}
+
+// Each repetition on a server of its own, after one probe that is not timed.
+void startupX11(benchmark::State &state)
+{
+    const bench::XServer x11;
+    bench::runProbe({"bare"}, &x11);
+    startupOn(state, &x11);
 }
 
 // Peak resident memory of a process that draws side n once, and how far it rose in the draw;
@@ -429,7 +447,8 @@ void registerBenchmarks()
     for (const auto &[name, function] : accessibleCalls)
         common(name, function)->Unit(benchmark::kMicrosecond)->Iterations(50);
     common("lineAgainstRow", lineAgainstRow)->Unit(benchmark::kMicrosecond)->Iterations(50);
-    common("startup", startup)->Iterations(2);
+    common("startup/offscreen", startupOffscreen)->Iterations(2);
+    common("startup/x11", startupX11)->Iterations(2);
     for (int side : bench::ScaleSides)
         common("memory", memory)->Arg(side)->Iterations(1);
 }

@@ -145,9 +145,14 @@ void bench::printSummary(const Reporter &reporter)
     s.time("line at an offset, " + scaled, "lineAtOffset", "small", Microseconds, AccessibleTarget);
     s.time("the same line, " + largest + " vs that row made a QString", "lineAgainstRow", "row",
            Microseconds, NoTarget);
-    s.time("start-up vs bare window", "startup", "bare", Milliseconds, StartupTarget);
-    s.counters("start-up vs window with a label", "startup", "form_ms", "text_ms", "ratio_text",
-               "ms", NoTarget);
+    s.time("start-up offscreen vs bare window", "startup/offscreen", "bare", Milliseconds,
+           StartupTarget);
+    s.counters("start-up offscreen vs window with a label", "startup/offscreen", "form_ms",
+               "text_ms", "ratio_text", "ms", NoTarget);
+    s.time("start-up on X11 (Xvfb, no window manager) vs bare", "startup/x11", "bare", Milliseconds,
+           NoTarget);
+    s.counters("start-up on X11 vs window with a label", "startup/x11", "form_ms", "text_ms",
+               "ratio_text", "ms", StartupLabelTarget);
 
     std::printf("\nScale: the press's time, and how far the peak memory rises in it, per "
                 "character:\n");

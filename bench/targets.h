@@ -43,5 +43,7 @@ inline constexpr double MemoryTarget = 0.45;
 inline constexpr double AccessibleTarget = 1.2;
 // Process start to the first paint of Form1, against a bare window.
 inline constexpr double StartupTarget = 1.2;
+// The same on X11, against a window with one label, which loads fonts as the form must.
+inline constexpr double StartupLabelTarget = 1.05;
 
 } // namespace bench

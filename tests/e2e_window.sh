@@ -53,10 +53,11 @@ title=stop-sign
 start "$program"
 check "the window's class is the desktop entry's" "$(xprop -id "$form" WM_CLASS)" \
     "WM_CLASS(STRING) = \"$(basename "$program")\", \"$wm_class\""
-# Qt hands the window manager the sizes below 256; the theme has the larger ones.
+# The program carries the sizes a window manager draws a window's icon at; the theme has the
+# larger ones.
 check "the window carries the program's icon in its small sizes" \
     "$(xprop -id "$form" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -V | tr '\n' ' ')" \
-    "Icon (16 x 16) Icon (22 x 22) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) Icon (64 x 64) Icon (128 x 128) "
+    "Icon (16 x 16) Icon (22 x 22) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) "
 check "the box below starts empty" "$(picture)" "$nothing"
 press_with 4
 check "a press draws side 4" "$(picture)" "$side4"

@@ -18,6 +18,7 @@ class TestApplication : public QObject
 
 private slots:
     void knownByItsDesktopEntry();
+    void windowsCarryTheIcon();
     void messageBelongsToTheMainForm();
     void messageFrameCentredOnTheMainFormsScreen();
     void fitInto_data();
@@ -32,6 +33,22 @@ void TestApplication::knownByItsDesktopEntry()
     QCOMPARE(QCoreApplication::applicationFilePath().section(u'/', -1), "test_application");
     QCOMPARE(QGuiApplication::desktopFileName(), "stop-sign");
     QCOMPARE(QCoreApplication::applicationName(), "stop-sign");
+}
+
+// Every window has the program's icon in the sizes a window manager draws it at, each the PNG
+// the program carries for that size.
+void TestApplication::windowsCarryTheIcon()
+{
+    const QIcon icon = Form1->Handle()->windowIcon();
+    const QList<QSize> expected = {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}};
+    QCOMPARE(icon.availableSizes(), expected);
+    for (const QSize &size : expected) {
+        const QImage carried =
+            QImage(QStringLiteral(":/MAINICON/%1x%1/stop-sign.png").arg(size.width()))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(carried.size(), size);
+        QCOMPARE(icon.pixmap(size).toImage().convertToFormat(carried.format()), carried);
+    }
 }
 
 // The dialog is the main form's, even while another window is the active one.

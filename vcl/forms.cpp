@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QScreen>
 #include <QWidget>
 
@@ -47,6 +49,68 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object)
     return nullptr;
 }
 
+// The program's icon in the sizes it carries, known by their names and read only when a window
+// asks for a pixmap. QIcon::addFile would read each file as it is added, and find out what it is
+// by loading every image-format plugin.
+class CarriedIconEngine : public QIconEngine
+{
+public:
+    // The sizes carried in `folder` as <n>x<n>/stop-sign.png.
+    explicit CarriedIconEngine(const QString &folder)
+    {
+        QDirIterator sizes(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (sizes.hasNext()) {
+            const QString path = sizes.next();
+            const int side = sizes.fileName().section(u'x', 0, 0).toInt();
+            files.push_back({QSize(side, side), path + QStringLiteral("/stop-sign.png")});
+        }
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const File &file : files)
+            sizes << file.size;
+        return sizes;
+    }
+    bool isNull() override { return files.isEmpty(); }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return read().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return read().pixmap(size, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        read().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QIconEngine *clone() const override { return new CarriedIconEngine(*this); }
+
+private:
+    // Qt's own icon of the decoded sizes, made at the first pixmap asked for. The files are
+    // PNGs, read by Qt's own reader of PNG alone.
+    const QIcon &read()
+    {
+        if (decoded.isNull()) {
+            for (const File &file : files) {
+                QImageReader reader(file.path, "png");
+                reader.setAutoDetectImageFormat(false);
+                decoded.addPixmap(QPixmap::fromImageReader(&reader));
+            }
+        }
+        return decoded;
+    }
+
+    struct File
+    {
+        QSize size;
+        QString path;
+    };
+    QList<File> files;
+    QIcon decoded;
+};
+
 } // namespace
 
 TForm::TForm(TComponent *Owner, const TFormDescription &description)
@@ -85,12 +149,9 @@ TApplication::TApplication(int &argc, char **argv)
     // is called: Wayland's app_id and the class in X11's WM_CLASS.
     QGuiApplication::setDesktopFileName(QStringLiteral("stop-sign"));
     QCoreApplication::setApplicationName(QStringLiteral("stop-sign"));
-    // The program's main icon, in whatever sizes it carries them under :/MAINICON, for every
-    // window it opens.
-    QIcon icon;
-    QDirIterator sizes(QStringLiteral(":/MAINICON"), QDir::Files, QDirIterator::Subdirectories);
-    while (sizes.hasNext())
-        icon.addFile(sizes.next());
+    // The program's main icon, in whatever sizes it carries under :/MAINICON, for every window
+    // it opens.
+    const QIcon icon(new CarriedIconEngine(QStringLiteral(":/MAINICON")));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 }

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QPalette>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vcl {
@@ -38,6 +39,14 @@ QFont toQFont(const TFontDescription &font)
             // screen that scales windows up, its scalable stand-in takes its place.
             if (qApp && qApp->devicePixelRatio() > 1.0)
                 families.removeIf([](const QString &f) { return !QFontDatabase::isScalable(f); });
+            // The first one installed, alone: for a font of several families Qt has fontconfig
+            // sort the fallbacks of each as it loads the font, not once a character is missing.
+            // (The list of families, not hasFamily, which has fontconfig resolve each name.)
+            const QStringList known = qApp ? QFontDatabase::families() : QStringList();
+            const auto installed = std::find_if(families.begin(), families.end(),
+                                                [&known](auto &f) { return known.contains(f); });
+            if (installed != families.end())
+                families = {*installed};
             result.setFamilies(families);
             result.setStyleHint(s.hint);
         }
