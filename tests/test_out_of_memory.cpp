@@ -7,6 +7,10 @@
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -170,8 +174,17 @@ private slots:
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
     void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
+    void copyReadWithoutMemory_data();
+    void copyReadWithoutMemory();
+    void copyKeptWithoutMemory_data();
+    void copyKeptWithoutMemory();
+    void accessibleTextFailingAtAnAllocation_data();
+    void accessibleTextFailingAtAnAllocation();
+    void accessibleWholeTextWithoutMemory();
 
 private:
+    // Draws side 2000 and copies all of it, as Ctrl+A and Ctrl+C do.
+    void copyLargestPicture();
     // A press through the button, as the user makes it, and what the box shows afterwards.
     // With `failing`, the allocation of the press counted so fails, and with `persistent` all
     // after it too.
@@ -328,6 +341,210 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     click("5");
     QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
     QCOMPARE(f->messages, QStringList());
+}
+
+namespace {
+
+constexpr qsizetype LargestPictureBytes = qsizetype(5998) * 5998 + 5997;
+
+enum class Read { Bytes, Text };
+
+// What another program is given of the clipboard's plain text: the bytes, or the text a Qt
+// program reads.
+qsizetype readClipboard(Read read)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return -1;
+    return read == Read::Bytes ? data->data(QStringLiteral("text/plain")).size()
+                               : data->text().size();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Read)
+
+void TestOutOfMemory::copyLargestPicture()
+{
+    click("2000");
+    QCOMPARE(f->messages, QStringList());
+    QCoreApplication::processEvents();
+    vcl::TextGrid *box = memoGrid(f->form);
+    box->selectAll();
+    box->copy();
+}
+
+void TestOutOfMemory::copyReadWithoutMemory_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::newRow("bytes") << Read::Bytes;
+    QTest::newRow("text") << Read::Text;
+}
+
+// Qt reads the clipboard for another program from its event handling, where nothing catches: a
+// copy there is no memory for is refused, and once there is, it is read whole.
+void TestOutOfMemory::copyReadWithoutMemory()
+{
+    QFETCH(Read, read);
+
+    copyLargestPicture();
+    qsizetype whileShort;
+    {
+        const AddressSpaceLimit limit(16 << 20);
+        whileShort = readClipboard(read);
+    }
+    QCOMPARE(whileShort, 0);
+    QCOMPARE(readClipboard(read), LargestPictureBytes);
+    QCOMPARE(shown().size(), LargestPictureBytes);
+}
+
+void TestOutOfMemory::copyKeptWithoutMemory_data()
+{
+    QTest::addColumn<bool>("boxGone");
+    QTest::newRow("the next press replaces the lines") << false;
+    QTest::newRow("the window closes") << true;
+}
+
+// The lines a copy reads go while it is on the clipboard; with no memory for its own text the
+// copy is dropped, and a later reader gets nothing, not the text that came after.
+void TestOutOfMemory::copyKeptWithoutMemory()
+{
+    QFETCH(bool, boxGone);
+
+    copyLargestPicture();
+    {
+        const AddressSpaceLimit limit(16 << 20);
+        if (boxGone)
+            f.reset();
+        else
+            click("5");
+    }
+    if (!boxGone) {
+        QCOMPARE(f->messages, QStringList());
+        QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+    }
+    QCOMPARE(readClipboard(Read::Bytes), 0);
+    QCOMPARE(readClipboard(Read::Text), 0);
+}
+
+namespace {
+
+enum class Ask { Range, Line, Word, SentenceBefore, CharacterAfter };
+
+struct Answer
+{
+    QString text;
+    int start = 0;
+    int end = 0;
+
+    friend bool operator==(const Answer &, const Answer &) = default;
+};
+
+char *toString(const Answer &a)
+{
+    return QTest::toString(QStringLiteral("\"%1\" at %2..%3").arg(a.text).arg(a.start).arg(a.end));
+}
+
+Answer ask(const vcl::TextGrid &box, Ask question)
+{
+    QAccessibleTextInterface *text =
+        QAccessible::queryAccessibleInterface(const_cast<vcl::TextGrid *>(&box))->textInterface();
+    // In the middle of the picture of side 7: row 9, whose "STOP" starts at column 7.
+    const int at = int(box.content().offsetOf({9, 8}));
+    // A range's text comes without offsets.
+    Answer a {QString(), -1, -1};
+    switch (question) {
+    case Ask::Range:
+        a.text = text->text(3, at);
+        break;
+    case Ask::Line:
+        a.text = text->textAtOffset(at, QAccessible::LineBoundary, &a.start, &a.end);
+        break;
+    case Ask::Word:
+        a.text = text->textAtOffset(at, QAccessible::WordBoundary, &a.start, &a.end);
+        break;
+    case Ask::SentenceBefore:
+        a.text = text->textBeforeOffset(at, QAccessible::SentenceBoundary, &a.start, &a.end);
+        break;
+    case Ask::CharacterAfter:
+        a.text = text->textAfterOffset(at, QAccessible::CharBoundary, &a.start, &a.end);
+        break;
+    }
+    return a;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ask)
+
+// Each allocation of a screen reader's question about the picture of side 7 fails in a case of
+// its own.
+void TestOutOfMemory::accessibleTextFailingAtAnAllocation_data()
+{
+    QTest::addColumn<Ask>("question");
+    QTest::addColumn<long long>("failing");
+
+    const std::pair<Ask, const char *> questions[] = {
+        {Ask::Range, "a range"},
+        {Ask::Line, "the line"},
+        {Ask::Word, "the word"},
+        {Ask::SentenceBefore, "the sentence before"},
+        {Ask::CharacterAfter, "the character after"},
+    };
+    PressFixture counted;
+    counted.press("7");
+    QCoreApplication::processEvents();
+    for (const auto &[question, name] : questions) {
+        long long allocations;
+        {
+            const AllocationPlan counting;
+            ask(*memoGrid(counted.form), question);
+            allocations = counting.allocations();
+        }
+        for (long long failing = 0; failing < allocations; ++failing)
+            QTest::addRow("%s, allocation %lld of %lld", name, failing, allocations)
+                << question << failing;
+    }
+}
+
+// Qt asks on a screen reader's behalf from its event handling: an answer there is no memory
+// for is empty, at offsets -1, and the next question is answered.
+void TestOutOfMemory::accessibleTextFailingAtAnAllocation()
+{
+    QFETCH(Ask, question);
+    QFETCH(long long, failing);
+
+    click("7");
+    QCoreApplication::processEvents();
+    const vcl::TextGrid &box = *memoGrid(f->form);
+    const Answer expected = ask(box, question);
+    QVERIFY(!expected.text.isEmpty());
+    Answer failed;
+    {
+        const AllocationPlan plan(failing);
+        failed = ask(box, question);
+    }
+    if (failed != expected)
+        QCOMPARE(failed, (Answer {QString(), -1, -1}));
+    QCOMPARE(ask(box, question), expected);
+}
+
+// The whole text of the picture of side 2000, asked for with next to no memory left.
+void TestOutOfMemory::accessibleWholeTextWithoutMemory()
+{
+    click("2000");
+    QCoreApplication::processEvents();
+    vcl::TextGrid *box = memoGrid(f->form);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    const int count = text->characterCount();
+    QCOMPARE(count, LargestPictureBytes);
+    QString whileShort = QStringLiteral("not asked");
+    {
+        const AddressSpaceLimit limit(16 << 20);
+        whileShort = text->text(0, count);
+    }
+    QCOMPARE(whileShort, QString());
+    QCOMPARE(text->text(0, count).size(), LargestPictureBytes);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -49,7 +49,8 @@ public:
     void put(QClipboard::Mode mode, qsizetype start, qsizetype end);
     // The same text for a drag, which owns what it is given.
     QMimeData *forDrag(qsizetype start, qsizetype end);
-    void keep();
+    // Each copy takes its own text; one there is no memory for is dropped, and reads as nothing.
+    void keep() noexcept;
 
 private:
     GridMimeData *make(qsizetype start, qsizetype end);
