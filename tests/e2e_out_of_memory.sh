@@ -76,7 +76,7 @@ program_holds_clipboard() {
     timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx text/plain
 }
 press_with 2000
-forget_clipboard
+forget_clipboard clipboard
 click_on "$memo"
 xdotool key ctrl+a ctrl+c
 wait_for 10 program_holds_clipboard || fail "the copy of side 2000 is not on the clipboard"
