@@ -10,7 +10,9 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -181,6 +183,8 @@ private slots:
     void accessibleTextFailingAtAnAllocation_data();
     void accessibleTextFailingAtAnAllocation();
     void accessibleWholeTextWithoutMemory();
+    void paintFailingAtAnAllocation_data();
+    void paintFailingAtAnAllocation();
 
 private:
     // Draws side 2000 and copies all of it, as Ctrl+A and Ctrl+C do.
@@ -545,6 +549,90 @@ void TestOutOfMemory::accessibleWholeTextWithoutMemory()
     }
     QCOMPARE(whileShort, QString());
     QCOMPARE(text->text(0, count).size(), LargestPictureBytes);
+}
+
+namespace {
+
+// Counts, and fails as planned, the allocations of the paints of the widget it watches, from
+// the paint event on.
+class PaintPlan : public QObject
+{
+public:
+    PaintPlan(QWidget *watched, long long failing) : failing(failing)
+    {
+        watched->installEventFilter(this);
+    }
+    long long allocations() const { return plan ? plan->allocations() : 0; }
+    void end() { plan.reset(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !plan)
+            plan.emplace(failing);
+        return false;
+    }
+
+private:
+    long long failing;
+    std::optional<AllocationPlan> plan;
+};
+
+// A grid of its own showing the picture of side 7, which has not painted yet.
+struct PaintedGrid
+{
+    Lines lines = linesOf(pictureOfSide(7));
+    vcl::TextGrid grid;
+
+    PaintedGrid()
+    {
+        grid.setLines(&lines);
+        grid.resize(320, 240);
+        // The view laid out as a shown grid's is, without a paint.
+        QResizeEvent resized(grid.size(), QSize());
+        QCoreApplication::sendEvent(&grid, &resized);
+        grid.setSelection({2, 3}, {9, 9});
+    }
+    QImage image()
+    {
+        QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+        grid.viewport()->render(&image);
+        return image;
+    }
+};
+
+} // namespace
+
+// Each allocation of a grid's first paint fails in a case of its own.
+void TestOutOfMemory::paintFailingAtAnAllocation_data()
+{
+    QTest::addColumn<long long>("failing");
+
+    PaintedGrid counted;
+    PaintPlan counting(counted.grid.viewport(), -1);
+    counted.image();
+    const long long allocations = counting.allocations();
+    counting.end();
+    // The glyphs are found in a paint's first rows: one allocation each at the least.
+    if (allocations < 4)
+        qFatal("a first paint made only %lld allocations", allocations);
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
+// Qt paints from its event handling, where nothing catches: a paint that runs out of memory
+// leaves what it did not draw, and the next paint draws all of it.
+void TestOutOfMemory::paintFailingAtAnAllocation()
+{
+    QFETCH(long long, failing);
+
+    const QImage expected = PaintedGrid().image();
+    PaintedGrid box;
+    {
+        PaintPlan plan(box.grid.viewport(), failing);
+        box.image();
+    }
+    QCOMPARE(box.image(), expected);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -836,7 +836,12 @@ void TextGrid::resizeEvent(QResizeEvent *event)
 
 void TextGrid::paintEvent(QPaintEvent *event)
 {
-    d->paint(event->rect());
+    // Qt paints from its event handling, where nothing catches: out of memory, what is not drawn
+    // yet stays as the background until the next paint.
+    try {
+        d->paint(event->rect());
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 void TextGrid::scrollContentsBy(int, int)
