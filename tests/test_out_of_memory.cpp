@@ -176,6 +176,8 @@ private slots:
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
     void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
+    void copyFailingAtAnAllocation_data();
+    void copyFailingAtAnAllocation();
     void copyReadWithoutMemory_data();
     void copyReadWithoutMemory();
     void copyKeptWithoutMemory_data();
@@ -376,6 +378,60 @@ void TestOutOfMemory::copyLargestPicture()
     vcl::TextGrid *box = memoGrid(f->form);
     box->selectAll();
     box->copy();
+}
+
+namespace {
+
+// Copies all of the picture of side 7 in a form that has drawn it.
+void copyAllOfSide7(PressFixture &fixture)
+{
+    vcl::TextGrid *box = memoGrid(fixture.form);
+    box->selectAll();
+    box->copy();
+}
+
+} // namespace
+
+// Each allocation of a copy, as Ctrl+C makes it, fails in a case of its own.
+void TestOutOfMemory::copyFailingAtAnAllocation_data()
+{
+    QTest::addColumn<long long>("failing");
+
+    PressFixture counted;
+    counted.press("7");
+    QCoreApplication::processEvents();
+    long long allocations;
+    {
+        const AllocationPlan counting;
+        copyAllOfSide7(counted);
+        allocations = counting.allocations();
+    }
+    if (allocations < 2)
+        qFatal("a copy made only %lld allocations", allocations);
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
+// A copy is made from a key or a click, where nothing catches: one there is no memory for is
+// not made, and the clipboard holds what it held.
+void TestOutOfMemory::copyFailingAtAnAllocation()
+{
+    QFETCH(long long, failing);
+
+    const QString before = QStringLiteral("copied before");
+    QGuiApplication::clipboard()->setText(before);
+    click("7");
+    QCoreApplication::processEvents();
+    const QString side7 = pictureOfSide(7).join(u'\n');
+    {
+        const AllocationPlan plan(failing);
+        copyAllOfSide7(*f);
+    }
+    const QString held = QGuiApplication::clipboard()->text();
+    if (held != side7)
+        QCOMPARE(held, before);
+    copyAllOfSide7(*f);
+    QCOMPARE(QGuiApplication::clipboard()->text(), side7);
 }
 
 void TestOutOfMemory::copyReadWithoutMemory_data()

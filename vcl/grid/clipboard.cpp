@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -148,10 +149,14 @@ GridCopies::~GridCopies()
     keep();
 }
 
-void GridCopies::put(QClipboard::Mode mode, qsizetype start, qsizetype end)
+void GridCopies::put(QClipboard::Mode mode, qsizetype start, qsizetype end) noexcept
 {
-    GridMimeData *data = make(start, end);
-    QGuiApplication::clipboard()->setMimeData(data, mode);
+    // Copies are put from keys and clicks, where nothing catches: one there is no memory for is
+    // not made, and the clipboard keeps what it had. The clipboard owns what it was handed.
+    try {
+        QGuiApplication::clipboard()->setMimeData(make(start, end), mode);
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 QMimeData *GridCopies::forDrag(qsizetype start, qsizetype end)
@@ -169,10 +174,10 @@ void GridCopies::keep() noexcept
 
 GridMimeData *GridCopies::make(qsizetype start, qsizetype end)
 {
-    auto *data = new GridMimeData(owner, text, start, end);
+    auto data = std::make_unique<GridMimeData>(owner, text, start, end);
     std::erase_if(handedOut, [](const QPointer<GridMimeData> &p) { return !p; });
-    handedOut.emplace_back(data);
-    return data;
+    handedOut.emplace_back(data.get());
+    return data.release();
 }
 
 } // namespace vcl
