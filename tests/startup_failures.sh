@@ -7,8 +7,9 @@ program=$(realpath "$1")
 name=$(basename "$program")
 source "$(dirname "$(realpath "$0")")/session_lib.sh"
 
-# A display number no X server answers on.
-display=9
+# A display number no X server answers on, nor comes to while the cases run: well above those
+# that the X servers of tests running alongside take, the lowest free.
+display=500
 while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
 mkdir -m 0700 "$work/runtime"
 
