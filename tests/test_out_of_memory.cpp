@@ -7,6 +7,12 @@
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QResizeEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -170,8 +176,21 @@ private slots:
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
     void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
+    void copyFailingAtAnAllocation_data();
+    void copyFailingAtAnAllocation();
+    void copyReadWithoutMemory_data();
+    void copyReadWithoutMemory();
+    void copyKeptWithoutMemory_data();
+    void copyKeptWithoutMemory();
+    void accessibleTextFailingAtAnAllocation_data();
+    void accessibleTextFailingAtAnAllocation();
+    void accessibleWholeTextWithoutMemory();
+    void paintFailingAtAnAllocation_data();
+    void paintFailingAtAnAllocation();
 
 private:
+    // Draws side 2000 and copies all of it, as Ctrl+A and Ctrl+C do.
+    void copyLargestPicture();
     // A press through the button, as the user makes it, and what the box shows afterwards.
     // With `failing`, the allocation of the press counted so fails, and with `persistent` all
     // after it too.
@@ -328,6 +347,348 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     click("5");
     QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
     QCOMPARE(f->messages, QStringList());
+}
+
+namespace {
+
+constexpr qsizetype LargestPictureBytes = qsizetype(5998) * 5998 + 5997;
+
+enum class Read { Bytes, Text };
+
+// What another program is given of the clipboard's plain text: the bytes, or the text a Qt
+// program reads.
+qsizetype readClipboard(Read read)
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return -1;
+    return read == Read::Bytes ? data->data(QStringLiteral("text/plain")).size()
+                               : data->text().size();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Read)
+
+void TestOutOfMemory::copyLargestPicture()
+{
+    click("2000");
+    QCOMPARE(f->messages, QStringList());
+    QCoreApplication::processEvents();
+    vcl::TextGrid *box = memoGrid(f->form);
+    box->selectAll();
+    box->copy();
+}
+
+namespace {
+
+// Copies all of the picture of side 7 in a form that has drawn it.
+void copyAllOfSide7(PressFixture &fixture)
+{
+    vcl::TextGrid *box = memoGrid(fixture.form);
+    box->selectAll();
+    box->copy();
+}
+
+} // namespace
+
+// Each allocation of a copy, as Ctrl+C makes it, fails in a case of its own.
+void TestOutOfMemory::copyFailingAtAnAllocation_data()
+{
+    QTest::addColumn<long long>("failing");
+
+    PressFixture counted;
+    counted.press("7");
+    QCoreApplication::processEvents();
+    long long allocations;
+    {
+        const AllocationPlan counting;
+        copyAllOfSide7(counted);
+        allocations = counting.allocations();
+    }
+    if (allocations < 2)
+        qFatal("a copy made only %lld allocations", allocations);
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
+// A copy is made from a key or a click, where nothing catches: one there is no memory for is
+// not made, and the clipboard holds what it held.
+void TestOutOfMemory::copyFailingAtAnAllocation()
+{
+    QFETCH(long long, failing);
+
+    const QString before = QStringLiteral("copied before");
+    QGuiApplication::clipboard()->setText(before);
+    click("7");
+    QCoreApplication::processEvents();
+    const QString side7 = pictureOfSide(7).join(u'\n');
+    {
+        const AllocationPlan plan(failing);
+        copyAllOfSide7(*f);
+    }
+    const QString held = QGuiApplication::clipboard()->text();
+    if (held != side7)
+        QCOMPARE(held, before);
+    copyAllOfSide7(*f);
+    QCOMPARE(QGuiApplication::clipboard()->text(), side7);
+}
+
+void TestOutOfMemory::copyReadWithoutMemory_data()
+{
+    QTest::addColumn<Read>("read");
+    QTest::newRow("bytes") << Read::Bytes;
+    QTest::newRow("text") << Read::Text;
+}
+
+// Qt reads the clipboard for another program from its event handling, where nothing catches: a
+// copy there is no memory for is refused, and once there is, it is read whole.
+void TestOutOfMemory::copyReadWithoutMemory()
+{
+    QFETCH(Read, read);
+
+    copyLargestPicture();
+    qsizetype whileShort;
+    {
+        const AddressSpaceLimit limit(16 << 20);
+        whileShort = readClipboard(read);
+    }
+    QCOMPARE(whileShort, 0);
+    QCOMPARE(readClipboard(read), LargestPictureBytes);
+    QCOMPARE(shown().size(), LargestPictureBytes);
+}
+
+void TestOutOfMemory::copyKeptWithoutMemory_data()
+{
+    QTest::addColumn<bool>("boxGone");
+    QTest::newRow("the next press replaces the lines") << false;
+    QTest::newRow("the window closes") << true;
+}
+
+// The lines a copy reads go while it is on the clipboard; with no memory for its own text the
+// copy is dropped, and a later reader gets nothing, not the text that came after.
+void TestOutOfMemory::copyKeptWithoutMemory()
+{
+    QFETCH(bool, boxGone);
+
+    copyLargestPicture();
+    {
+        const AddressSpaceLimit limit(16 << 20);
+        if (boxGone)
+            f.reset();
+        else
+            click("5");
+    }
+    if (!boxGone) {
+        QCOMPARE(f->messages, QStringList());
+        QCOMPARE(shown(), pictureOfSide(5).join(u'\n'));
+    }
+    QCOMPARE(readClipboard(Read::Bytes), 0);
+    QCOMPARE(readClipboard(Read::Text), 0);
+}
+
+namespace {
+
+enum class Ask { Range, Line, Word, SentenceBefore, CharacterAfter };
+
+struct Answer
+{
+    QString text;
+    int start = 0;
+    int end = 0;
+
+    friend bool operator==(const Answer &, const Answer &) = default;
+};
+
+char *toString(const Answer &a)
+{
+    return QTest::toString(QStringLiteral("\"%1\" at %2..%3").arg(a.text).arg(a.start).arg(a.end));
+}
+
+Answer ask(const vcl::TextGrid &box, Ask question)
+{
+    QAccessibleTextInterface *text =
+        QAccessible::queryAccessibleInterface(const_cast<vcl::TextGrid *>(&box))->textInterface();
+    // In the middle of the picture of side 7: row 9, whose "STOP" starts at column 7.
+    const int at = int(box.content().offsetOf({9, 8}));
+    // A range's text comes without offsets.
+    Answer a {QString(), -1, -1};
+    switch (question) {
+    case Ask::Range:
+        a.text = text->text(3, at);
+        break;
+    case Ask::Line:
+        a.text = text->textAtOffset(at, QAccessible::LineBoundary, &a.start, &a.end);
+        break;
+    case Ask::Word:
+        a.text = text->textAtOffset(at, QAccessible::WordBoundary, &a.start, &a.end);
+        break;
+    case Ask::SentenceBefore:
+        a.text = text->textBeforeOffset(at, QAccessible::SentenceBoundary, &a.start, &a.end);
+        break;
+    case Ask::CharacterAfter:
+        a.text = text->textAfterOffset(at, QAccessible::CharBoundary, &a.start, &a.end);
+        break;
+    }
+    return a;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ask)
+
+// Each allocation of a screen reader's question about the picture of side 7 fails in a case of
+// its own.
+void TestOutOfMemory::accessibleTextFailingAtAnAllocation_data()
+{
+    QTest::addColumn<Ask>("question");
+    QTest::addColumn<long long>("failing");
+
+    const std::pair<Ask, const char *> questions[] = {
+        {Ask::Range, "a range"},
+        {Ask::Line, "the line"},
+        {Ask::Word, "the word"},
+        {Ask::SentenceBefore, "the sentence before"},
+        {Ask::CharacterAfter, "the character after"},
+    };
+    PressFixture counted;
+    counted.press("7");
+    QCoreApplication::processEvents();
+    for (const auto &[question, name] : questions) {
+        long long allocations;
+        {
+            const AllocationPlan counting;
+            ask(*memoGrid(counted.form), question);
+            allocations = counting.allocations();
+        }
+        for (long long failing = 0; failing < allocations; ++failing)
+            QTest::addRow("%s, allocation %lld of %lld", name, failing, allocations)
+                << question << failing;
+    }
+}
+
+// Qt asks on a screen reader's behalf from its event handling: an answer there is no memory
+// for is empty, at offsets -1, and the next question is answered.
+void TestOutOfMemory::accessibleTextFailingAtAnAllocation()
+{
+    QFETCH(Ask, question);
+    QFETCH(long long, failing);
+
+    click("7");
+    QCoreApplication::processEvents();
+    const vcl::TextGrid &box = *memoGrid(f->form);
+    const Answer expected = ask(box, question);
+    QVERIFY(!expected.text.isEmpty());
+    Answer failed;
+    {
+        const AllocationPlan plan(failing);
+        failed = ask(box, question);
+    }
+    if (failed != expected)
+        QCOMPARE(failed, (Answer {QString(), -1, -1}));
+    QCOMPARE(ask(box, question), expected);
+}
+
+// The whole text of the picture of side 2000, asked for with next to no memory left.
+void TestOutOfMemory::accessibleWholeTextWithoutMemory()
+{
+    click("2000");
+    QCoreApplication::processEvents();
+    vcl::TextGrid *box = memoGrid(f->form);
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    const int count = text->characterCount();
+    QCOMPARE(count, LargestPictureBytes);
+    QString whileShort = QStringLiteral("not asked");
+    {
+        const AddressSpaceLimit limit(16 << 20);
+        whileShort = text->text(0, count);
+    }
+    QCOMPARE(whileShort, QString());
+    QCOMPARE(text->text(0, count).size(), LargestPictureBytes);
+}
+
+namespace {
+
+// Counts, and fails as planned, the allocations of the paints of the widget it watches, from
+// the paint event on.
+class PaintPlan : public QObject
+{
+public:
+    PaintPlan(QWidget *watched, long long failing) : failing(failing)
+    {
+        watched->installEventFilter(this);
+    }
+    long long allocations() const { return plan ? plan->allocations() : 0; }
+    void end() { plan.reset(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !plan)
+            plan.emplace(failing);
+        return false;
+    }
+
+private:
+    long long failing;
+    std::optional<AllocationPlan> plan;
+};
+
+// A grid of its own showing the picture of side 7, which has not painted yet.
+struct PaintedGrid
+{
+    Lines lines = linesOf(pictureOfSide(7));
+    vcl::TextGrid grid;
+
+    PaintedGrid()
+    {
+        grid.setLines(&lines);
+        grid.resize(320, 240);
+        // The view laid out as a shown grid's is, without a paint.
+        QResizeEvent resized(grid.size(), QSize());
+        QCoreApplication::sendEvent(&grid, &resized);
+        grid.setSelection({2, 3}, {9, 9});
+    }
+    QImage image()
+    {
+        QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+        grid.viewport()->render(&image);
+        return image;
+    }
+};
+
+} // namespace
+
+// Each allocation of a grid's first paint fails in a case of its own.
+void TestOutOfMemory::paintFailingAtAnAllocation_data()
+{
+    QTest::addColumn<long long>("failing");
+
+    PaintedGrid counted;
+    PaintPlan counting(counted.grid.viewport(), -1);
+    counted.image();
+    const long long allocations = counting.allocations();
+    counting.end();
+    // The glyphs are found in a paint's first rows: one allocation each at the least.
+    if (allocations < 4)
+        qFatal("a first paint made only %lld allocations", allocations);
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
+// Qt paints from its event handling, where nothing catches: a paint that runs out of memory
+// leaves what it did not draw, and the next paint draws all of it.
+void TestOutOfMemory::paintFailingAtAnAllocation()
+{
+    QFETCH(long long, failing);
+
+    const QImage expected = PaintedGrid().image();
+    PaintedGrid box;
+    {
+        PaintPlan plan(box.grid.viewport(), failing);
+        box.image();
+    }
+    QCOMPARE(box.image(), expected);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -5,6 +5,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <new>
 
 namespace vcl {
 
@@ -107,6 +108,18 @@ QString answer(const GridText &text, Span span, int *startOffset, int *endOffset
         return {};
     const String piece = text.text(span.start, span.end);
     return QString::fromLatin1(piece.data(), qsizetype(piece.size()));
+}
+
+// Qt asks on a screen reader's behalf from its event handling, where nothing catches: an answer
+// there is no memory for is empty, at offsets -1 as one out of range is.
+template<class Ask> QString answerOrNothing(int *startOffset, int *endOffset, Ask ask)
+{
+    try {
+        return ask();
+    } catch (const std::bad_alloc &) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
 }
 
 bool outOfRange(const GridText &text, int offset, int *startOffset, int *endOffset)
@@ -227,7 +240,9 @@ QString TextGridAccessible::text(int startOffset, int endOffset) const
     const qsizetype start = std::clamp<qsizetype>(std::min(startOffset, endOffset), 0, count);
     const qsizetype end = std::clamp<qsizetype>(std::max(startOffset, endOffset), 0, count);
     int unusedStart, unusedEnd;
-    return answer(content(), {start, end}, &unusedStart, &unusedEnd);
+    return answerOrNothing(&unusedStart, &unusedEnd, [&] {
+        return answer(content(), {start, end}, &unusedStart, &unusedEnd);
+    });
 }
 
 QString TextGridAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -235,7 +250,10 @@ QString TextGridAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
 {
     if (outOfRange(content(), offset, startOffset, endOffset))
         return {};
-    return answer(content(), spanAtOrEnd(content(), offset, boundaryType), startOffset, endOffset);
+    return answerOrNothing(startOffset, endOffset, [&] {
+        return answer(content(), spanAtOrEnd(content(), offset, boundaryType), startOffset,
+                      endOffset);
+    });
 }
 
 QString TextGridAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -243,9 +261,11 @@ QString TextGridAccessible::textBeforeOffset(int offset, QAccessible::TextBounda
 {
     if (outOfRange(content(), offset, startOffset, endOffset))
         return {};
-    const Span at = spanAtOrEnd(content(), offset, boundaryType);
-    const Span before = at.start > 0 ? spanAt(content(), at.start - 1, boundaryType) : Span {};
-    return answer(content(), before, startOffset, endOffset);
+    return answerOrNothing(startOffset, endOffset, [&] {
+        const Span at = spanAtOrEnd(content(), offset, boundaryType);
+        const Span before = at.start > 0 ? spanAt(content(), at.start - 1, boundaryType) : Span {};
+        return answer(content(), before, startOffset, endOffset);
+    });
 }
 
 QString TextGridAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -253,11 +273,13 @@ QString TextGridAccessible::textAfterOffset(int offset, QAccessible::TextBoundar
 {
     if (outOfRange(content(), offset, startOffset, endOffset))
         return {};
-    const qsizetype count = content().characterCount();
-    const Span at = spanAtOrEnd(content(), offset, boundaryType);
-    const Span after =
-        at.end < count ? spanAt(content(), at.end, boundaryType) : Span {count, count};
-    return answer(content(), after, startOffset, endOffset);
+    return answerOrNothing(startOffset, endOffset, [&] {
+        const qsizetype count = content().characterCount();
+        const Span at = spanAtOrEnd(content(), offset, boundaryType);
+        const Span after =
+            at.end < count ? spanAt(content(), at.end, boundaryType) : Span {count, count};
+        return answer(content(), after, startOffset, endOffset);
+    });
 }
 
 QString TextGridAccessible::attributes(int offset, int *startOffset, int *endOffset) const

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string_view>
 
 namespace vcl {
@@ -63,28 +65,48 @@ public:
     QStringList formats() const override { return {PlainText}; }
     bool hasFormat(const QString &mimeType) const override { return mimeType == PlainText; }
 
-    void keep()
+    // Where there is no memory for the copy's own text, the copy is dropped: a later read gets
+    // nothing rather than text that has changed since the copy.
+    void keep() noexcept
     {
-        if (!kept && owner)
+        if (kept || dropped || !owner)
+            return;
+        try {
             kept = latin1();
+        } catch (const std::bad_alloc &) {
+            dropped = true;
+        }
     }
 
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
 
 private:
+    QVariant read(QMetaType type) const;
     QByteArray latin1() const;
 
     QPointer<const QObject> owner;
     const GridText &text;
     qsizetype start, end;
     std::optional<QByteArray> kept;
+    bool dropped = false;
 };
 
+// Qt calls this from its event handling, where nothing catches, for whoever asks: another
+// program's paste or drop, a clipboard manager. A text there is no memory for is refused.
 QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) const
 {
-    if (mimeType != PlainText || (!kept && !owner))
+    if (mimeType != PlainText || dropped || (!kept && !owner))
         return {};
+    try {
+        return read(type);
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+QVariant GridMimeData::read(QMetaType type) const
+{
     if (type.id() == QMetaType::QByteArray) {
         const QByteArray bytes = latin1();
         // Plain text is read as UTF-8, which the ASCII of the picture already is.
@@ -127,10 +149,14 @@ GridCopies::~GridCopies()
     keep();
 }
 
-void GridCopies::put(QClipboard::Mode mode, qsizetype start, qsizetype end)
+void GridCopies::put(QClipboard::Mode mode, qsizetype start, qsizetype end) noexcept
 {
-    GridMimeData *data = make(start, end);
-    QGuiApplication::clipboard()->setMimeData(data, mode);
+    // Copies are put from keys and clicks, where nothing catches: one there is no memory for is
+    // not made, and the clipboard keeps what it had. The clipboard owns what it was handed.
+    try {
+        QGuiApplication::clipboard()->setMimeData(make(start, end), mode);
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 QMimeData *GridCopies::forDrag(qsizetype start, qsizetype end)
@@ -138,7 +164,7 @@ QMimeData *GridCopies::forDrag(qsizetype start, qsizetype end)
     return make(start, end);
 }
 
-void GridCopies::keep()
+void GridCopies::keep() noexcept
 {
     for (const QPointer<GridMimeData> &data : handedOut)
         if (data)
@@ -148,10 +174,10 @@ void GridCopies::keep()
 
 GridMimeData *GridCopies::make(qsizetype start, qsizetype end)
 {
-    auto *data = new GridMimeData(owner, text, start, end);
+    auto data = std::make_unique<GridMimeData>(owner, text, start, end);
     std::erase_if(handedOut, [](const QPointer<GridMimeData> &p) { return !p; });
-    handedOut.emplace_back(data);
-    return data;
+    handedOut.emplace_back(data.get());
+    return data.release();
 }
 
 } // namespace vcl

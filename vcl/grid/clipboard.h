@@ -45,11 +45,13 @@ public:
     GridCopies(const GridCopies &) = delete;
     GridCopies &operator=(const GridCopies &) = delete;
 
-    // Puts the text between the offsets on the clipboard, or on X's primary selection.
-    void put(QClipboard::Mode mode, qsizetype start, qsizetype end);
-    // The same text for a drag, which owns what it is given.
+    // Puts the text between the offsets on the clipboard, or on X's primary selection; out of
+    // memory, nothing.
+    void put(QClipboard::Mode mode, qsizetype start, qsizetype end) noexcept;
+    // The same text for a drag, which owns what it is given; throws std::bad_alloc.
     QMimeData *forDrag(qsizetype start, qsizetype end);
-    void keep();
+    // Each copy takes its own text; one there is no memory for is dropped, and reads as nothing.
+    void keep() noexcept;
 
 private:
     GridMimeData *make(qsizetype start, qsizetype end);

@@ -62,34 +62,42 @@ const GridPainter::Glyph &GridPainter::glyphFor(uchar c)
     Glyph &glyph = glyphs[c];
     if (glyph.resolved)
         return glyph;
-    glyph.resolved = true;
     const QChar character(c);
-    if (!character.isPrint() || character.isSpace())
+    if (!character.isPrint() || character.isSpace()) {
+        glyph.resolved = true;
         return glyph;
+    }
+    // Marked found only once it is: a paint that runs out of memory on the way leaves the
+    // character to be looked up again, not undrawn from then on.
     QTextLayout layout(QString(character), font, device);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty())
+    if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty()) {
+        glyph.resolved = true;
         return glyph;
+    }
     const QRawFont rawFont = runs.front().rawFont();
     auto known = std::ranges::find(rawFonts, rawFont);
     if (known == rawFonts.end()) {
+        // The font's runs before the font: there is never a font without them.
+        runIndexes.resize(rawFonts.size() + 1);
+        runPositions.resize(rawFonts.size() + 1);
         rawFonts.push_back(rawFont);
         known = rawFonts.end() - 1;
-        runIndexes.resize(rawFonts.size());
-        runPositions.resize(rawFonts.size());
     }
     glyph.font = int(known - rawFonts.begin());
     glyph.index = runs.front().glyphIndexes().front();
+    glyph.resolved = true;
     return glyph;
 }
 
 void GridPainter::drawGlyphs(QPainter &painter, const Row &row, int from, int to, qreal baseline,
                              const QColor &color)
 {
-    for (std::size_t i = 0; i < runIndexes.size(); ++i) {
+    // There may be more runs than fonts, where memory ran out between making them.
+    for (std::size_t i = 0; i < rawFonts.size(); ++i) {
         runIndexes[i].clear();
         runPositions[i].clear();
     }
@@ -101,7 +109,7 @@ void GridPainter::drawGlyphs(QPainter &painter, const Row &row, int from, int to
         runPositions[std::size_t(glyph.font)].append({real(row.x + column * m.cell), baseline});
     }
     painter.setPen(color);
-    for (std::size_t i = 0; i < runIndexes.size(); ++i) {
+    for (std::size_t i = 0; i < rawFonts.size(); ++i) {
         if (runIndexes[i].isEmpty())
             continue;
         QGlyphRun run;

@@ -556,9 +556,15 @@ void TextGrid::Private::startDrag()
 {
     mousePressed = false;
     const auto [start, end] = q->selection();
-    auto *drag = new QDrag(q->viewport());
-    drag->setMimeData(copies.forDrag(start, end));
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    // From the mouse's move, where nothing catches: a drag there is no memory for does not start.
+    std::unique_ptr<QDrag> drag;
+    try {
+        drag = std::make_unique<QDrag>(q->viewport());
+        drag->setMimeData(copies.forDrag(start, end));
+    } catch (const std::bad_alloc &) {
+        return;
+    }
+    drag.release()->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
 // While the mouse is held outside the box, the selection follows it and the view scrolls, the
@@ -836,7 +842,12 @@ void TextGrid::resizeEvent(QResizeEvent *event)
 
 void TextGrid::paintEvent(QPaintEvent *event)
 {
-    d->paint(event->rect());
+    // Qt paints from its event handling, where nothing catches: out of memory, what is not drawn
+    // yet stays as the background until the next paint.
+    try {
+        d->paint(event->rect());
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 void TextGrid::scrollContentsBy(int, int)
