@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using vcl::GridPosition;
@@ -475,6 +476,8 @@ private slots:
     void mouseSelects_data();
     void mouseSelects();
     void dragOutsideScrolls();
+    void dragOutsideScrollsSideways_data();
+    void dragOutsideScrollsSideways();
     void pointToPlace_data();
     void pointToPlace();
     void placeToPoint_data();
@@ -538,6 +541,8 @@ void TestTextGrid::looksAsBefore_data()
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<bool>("focused");
     QTest::addColumn<bool>("rightToLeft");
+    // Laid out left to right when shown, then turned.
+    QTest::addColumn<bool>("turned");
     for (int side : {3, 4, 10, 17, 18, 40, 100, 2000})
         for (bool scrolled : {false, true})
             for (bool focused : {false, true})
@@ -546,7 +551,10 @@ void TestTextGrid::looksAsBefore_data()
                     if (!rightToLeft || side == 10 || side == 100)
                         QTest::addRow("side %d%s%s%s", side, scrolled ? ", scrolled" : "",
                                       focused ? ", focused" : "", directionName(rightToLeft))
-                            << side << scrolled << focused << rightToLeft;
+                            << side << scrolled << focused << rightToLeft << false;
+    for (bool scrolled : {false, true})
+        QTest::addRow("side 100%s, turned right to left", scrolled ? ", scrolled" : "")
+            << 100 << scrolled << false << true << true;
 }
 
 void TestTextGrid::looksAsBefore()
@@ -555,8 +563,15 @@ void TestTextGrid::looksAsBefore()
     QFETCH(bool, scrolled);
     QFETCH(bool, focused);
     QFETCH(bool, rightToLeft);
-    const LaidOut direction(rightToLeft);
+    QFETCH(bool, turned);
+    const LaidOut direction(rightToLeft && !turned);
     Pair pair(memoLook(), picture(side));
+    std::optional<LaidOut> turnedDirection;
+    if (turned) {
+        pair.scrollBoth(halfway);
+        pair.settle();
+        turnedDirection.emplace(true);
+    }
     const auto bars = barsOf(pair.grid), referenceBars = barsOf(pair.reference);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         QCOMPARE(barValue(bars[i], "maximum", bars[i]->maximum()),
@@ -1231,6 +1246,54 @@ void TestTextGrid::dragOutsideScrolls()
     QTRY_COMPARE_LT(grid.verticalScrollBar()->value(), stopped - 1);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
     QCOMPARE_LT(grid.caret(), grid.anchor());
+}
+
+void TestTextGrid::dragOutsideScrollsSideways_data()
+{
+    QTest::addColumn<bool>("toTheLeft");
+    QTest::addColumn<bool>("rightToLeft");
+    for (bool toTheLeft : {true, false})
+        for (bool rightToLeft : {false, true})
+            QTest::addRow("%s%s", toTheLeft ? "left of the box" : "right of the box",
+                          directionName(rightToLeft))
+                << toTheLeft << rightToLeft;
+}
+
+// Held beside the box, the mouse scrolls the view and takes the selection the way the plain text
+// box takes them; right to left, its bar's value counts from the right.
+void TestTextGrid::dragOutsideScrollsSideways()
+{
+    QFETCH(bool, toTheLeft);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
+    Pair pair(memoLook(), picture(100));
+    pair.scrollBoth(halfway);
+    pair.settle();
+    compareViews(pair);
+    QStringList went;
+    for (QAbstractScrollArea *box : pair.boxes()) {
+        const FailedAt at(pair.nameOf(box));
+        QWidget *viewport = box->viewport();
+        QScrollBar *bar = box->horizontalScrollBar();
+        const int before = bar->value();
+        const QPoint from = viewport->rect().center();
+        const QPoint beside(toTheLeft ? -30 : viewport->width() + 30, from.y());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QCursor::setPos(viewport->mapToGlobal(beside));
+        QTest::mouseMove(viewport, beside);
+        if (QCursor::pos() != viewport->mapToGlobal(beside))
+            QSKIP("this platform has no cursor to place");
+        // Far enough that the caret is past the anchor, whichever way the view goes.
+        QTRY_VERIFY(std::abs(bar->value() - before) > viewport->width());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, beside);
+        const bool caretFirst = box == pair.grid
+            ? pair.grid->caret() < pair.grid->anchor()
+            : pair.reference->textCursor().position() < pair.reference->textCursor().anchor();
+        went << QStringLiteral("the bar's value %1, the caret %2 the anchor")
+                    .arg(bar->value() < before ? "falls" : "rises",
+                         caretFirst ? "before" : "after");
+    }
+    QCOMPARE(went.value(0), went.value(1));
 }
 
 void TestTextGrid::pointToPlace_data()

@@ -824,10 +824,6 @@ void TextGrid::changeEvent(QEvent *event)
             d->autoScrollTimer.stop();
         viewport()->update();
         break;
-    case QEvent::LayoutDirectionChange:
-        // The bar now counts from the other end: the same value shows another part.
-        viewport()->update();
-        break;
     case QEvent::PaletteChange:
     case QEvent::EnabledChange:
         d->textGroup = palette().currentColorGroup();
