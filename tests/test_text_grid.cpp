@@ -568,7 +568,8 @@ void TestTextGrid::looksAsBefore()
     Pair pair(memoLook(), picture(side));
     std::optional<LaidOut> turnedDirection;
     if (turned) {
-        pair.scrollBoth(halfway);
+        // Scrolled a third of the way before, to show another part after.
+        pair.scrollBoth([](const QScrollBar &bar) { return bar.maximum() / 3; });
         pair.settle();
         turnedDirection.emplace(true);
     }
