@@ -579,10 +579,15 @@ void TestAccessibility::gridScrollsARangeIntoView_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
-    QTest::newRow("far down, at the left") << 150 << 0;
-    QTest::newRow("far down and right") << 120 << 280;
-    QTest::newRow("the last cell") << 199 << 299;
-    QTest::newRow("back to the top") << 0 << 3;
+    QTest::addColumn<bool>("rightToLeft");
+    // Right to left, the horizontal bar counts from the right.
+    for (bool rightToLeft : {false, true}) {
+        const char *direction = rightToLeft ? ", right to left" : "";
+        QTest::addRow("far down, at the left%s", direction) << 150 << 0 << rightToLeft;
+        QTest::addRow("far down and right%s", direction) << 120 << 280 << rightToLeft;
+        QTest::addRow("the last cell%s", direction) << 199 << 299 << rightToLeft;
+        QTest::addRow("back to the top%s", direction) << 0 << 3 << rightToLeft;
+    }
 }
 
 // A screen reader asks for a range to be shown: its first character comes into the view.
@@ -590,7 +595,9 @@ void TestAccessibility::gridScrollsARangeIntoView()
 {
     QFETCH(int, row);
     QFETCH(int, column);
+    QFETCH(bool, rightToLeft);
     GridFixture f;
+    f.grid.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     f.lines.assign(200, String(300, 'x'));
     f.grid.linesChanged();
     f.grid.resize(200, 150);

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -28,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using vcl::GridPosition;
@@ -161,6 +163,9 @@ struct Pair
         elsewhere = new QLineEdit(&window);
         elsewhere->setGeometry(0, 2 * size.height() + 20, size.width(), 20);
         window.resize(size.width(), 2 * size.height() + 40);
+        // The mouse off both boxes: right to left, a bar at the window's corner would show it
+        // hovering over its arrow.
+        QCursor::setPos(window.screen()->availableGeometry().bottomRight());
         window.show();
         grid->setLines(&lines);
         reference->setLines(lines, centre);
@@ -209,6 +214,38 @@ struct Pair
 int halfway(const QScrollBar &bar)
 {
     return bar.maximum() / 2;
+}
+
+// The application laid out right to left for a test's time, as -reverse lays it out, or left to
+// right.
+class LaidOut
+{
+public:
+    explicit LaidOut(bool rightToLeft) : before(QGuiApplication::layoutDirection())
+    {
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    ~LaidOut() { QGuiApplication::setLayoutDirection(before); }
+    LaidOut(const LaidOut &) = delete;
+    LaidOut &operator=(const LaidOut &) = delete;
+
+private:
+    Qt::LayoutDirection before;
+};
+
+const char *directionName(bool rightToLeft)
+{
+    return rightToLeft ? ", right to left" : "";
+}
+
+// Both boxes show the same part of the text: the place at the middle of the grid's view is
+// where the reference has it too.
+void compareViews(const Pair &pair)
+{
+    const GridPosition place = pair.grid->positionAt(pair.grid->viewport()->rect().center());
+    QTextCursor cursor(pair.reference->document());
+    cursor.setPosition(int(pair.grid->content().offsetOf(place)));
+    QCOMPARE(pair.grid->cellRect(place).topLeft(), pair.reference->cursorRect(cursor).topLeft());
 }
 
 // The pixels where two images differ, and where the first of them is.
@@ -439,6 +476,8 @@ private slots:
     void mouseSelects_data();
     void mouseSelects();
     void dragOutsideScrolls();
+    void dragOutsideScrollsSideways_data();
+    void dragOutsideScrollsSideways();
     void pointToPlace_data();
     void pointToPlace();
     void placeToPoint_data();
@@ -501,12 +540,21 @@ void TestTextGrid::looksAsBefore_data()
     QTest::addColumn<int>("side");
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("rightToLeft");
+    // Laid out left to right when shown, then turned.
+    QTest::addColumn<bool>("turned");
     for (int side : {3, 4, 10, 17, 18, 40, 100, 2000})
         for (bool scrolled : {false, true})
             for (bool focused : {false, true})
-                QTest::addRow("side %d%s%s", side, scrolled ? ", scrolled" : "",
-                              focused ? ", focused" : "")
-                    << side << scrolled << focused;
+                // Right to left on a picture that fits and on one wider than the box.
+                for (bool rightToLeft : {false, true})
+                    if (!rightToLeft || side == 10 || side == 100)
+                        QTest::addRow("side %d%s%s%s", side, scrolled ? ", scrolled" : "",
+                                      focused ? ", focused" : "", directionName(rightToLeft))
+                            << side << scrolled << focused << rightToLeft << false;
+    for (bool scrolled : {false, true})
+        QTest::addRow("side 100%s, turned right to left", scrolled ? ", scrolled" : "")
+            << 100 << scrolled << false << true << true;
 }
 
 void TestTextGrid::looksAsBefore()
@@ -514,7 +562,17 @@ void TestTextGrid::looksAsBefore()
     QFETCH(int, side);
     QFETCH(bool, scrolled);
     QFETCH(bool, focused);
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, turned);
+    const LaidOut direction(rightToLeft && !turned);
     Pair pair(memoLook(), picture(side));
+    std::optional<LaidOut> turnedDirection;
+    if (turned) {
+        // Scrolled a third of the way before, to show another part after.
+        pair.scrollBoth([](const QScrollBar &bar) { return bar.maximum() / 3; });
+        pair.settle();
+        turnedDirection.emplace(true);
+    }
     const auto bars = barsOf(pair.grid), referenceBars = barsOf(pair.reference);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         QCOMPARE(barValue(bars[i], "maximum", bars[i]->maximum()),
@@ -527,6 +585,7 @@ void TestTextGrid::looksAsBefore()
         }
     }
     pair.settle();
+    compareViews(pair);
     compareShots(pair, focused);
 }
 
@@ -549,12 +608,14 @@ void TestTextGrid::otherLinesLookAsBefore_data()
     QTest::addColumn<int>("selectTo");
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("rightToLeft");
     struct Case
     {
         const char *name;
         QStringList rows;
         bool centre;
         int from, to;
+        bool rightToLeft = false;
     };
     const QStringList wide {QString(200, u'x'), "short", "", QString(150, u'-')};
     const Case cases[] = {
@@ -571,13 +632,18 @@ void TestTextGrid::otherLinesLookAsBefore_data()
         {"a selection from the left", Unequal, false, 3, 36},
         {"a selection past a wide row", wide, true, 150, 260},
         {"a selection over many rows", manyUnequalRows(), true, 30, 500},
+        {"unequal rows, centred", Unequal, true, 0, 0, true},
+        {"unequal rows, from the left", Unequal, false, 0, 0, true},
+        {"rows wider than the box", wide, true, 0, 0, true},
+        {"a selection past a wide row", wide, true, 150, 260, true},
+        {"a selection from the left", Unequal, false, 3, 36, true},
     };
     for (const Case &c : cases)
         for (bool scrolled : {false, true})
             for (bool focused : {false, true})
-                QTest::addRow("%s%s%s", c.name, scrolled ? ", scrolled" : "",
-                              focused ? ", focused" : "")
-                    << c.rows << c.centre << c.from << c.to << scrolled << focused;
+                QTest::addRow("%s%s%s%s", c.name, scrolled ? ", scrolled" : "",
+                              focused ? ", focused" : "", directionName(c.rightToLeft))
+                    << c.rows << c.centre << c.from << c.to << scrolled << focused << c.rightToLeft;
 }
 
 void TestTextGrid::otherLinesLookAsBefore()
@@ -588,6 +654,8 @@ void TestTextGrid::otherLinesLookAsBefore()
     QFETCH(int, selectTo);
     QFETCH(bool, scrolled);
     QFETCH(bool, focused);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), linesOf(rows), centre);
     if (selectFrom != selectTo) {
         pair.grid->setSelection(pair.grid->content().positionOf(selectFrom),
@@ -600,6 +668,7 @@ void TestTextGrid::otherLinesLookAsBefore()
     if (scrolled)
         pair.scrollBoth(halfway);
     pair.settle();
+    compareViews(pair);
     compareShots(pair, focused);
 }
 
@@ -719,21 +788,38 @@ void TestTextGrid::scrollBarsAsBefore_data()
 {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("rightToLeft");
     const QSize memo = memoLook().size();
-    QTest::newRow("side 10") << pictureOfSide(10) << memo;
-    QTest::newRow("side 100") << pictureOfSide(100) << memo;
-    QTest::newRow("side 40 in a tall box") << pictureOfSide(40) << QSize(200, 500);
-    QTest::newRow("unequal rows in a small box") << Unequal << QSize(120, 80);
-    QTest::newRow("many unequal rows") << manyUnequalRows() << memo;
-    QTest::newRow("no rows") << QStringList() << memo;
-    QTest::newRow("one row wider than the box") << QStringList {QString(90, u'#')} << memo;
-    QTest::newRow("rows that just fill the height") << QStringList(15, "row") << QSize(200, 230);
+    struct Case
+    {
+        const char *name;
+        QStringList rows;
+        QSize size;
+        bool alsoRightToLeft;
+    };
+    const Case cases[] = {
+        {"side 10", pictureOfSide(10), memo, true},
+        {"side 100", pictureOfSide(100), memo, true},
+        {"side 40 in a tall box", pictureOfSide(40), QSize(200, 500), true},
+        {"unequal rows in a small box", Unequal, QSize(120, 80), true},
+        {"many unequal rows", manyUnequalRows(), memo, false},
+        {"no rows", {}, memo, false},
+        {"one row wider than the box", {QString(90, u'#')}, memo, true},
+        {"rows that just fill the height", QStringList(15, "row"), QSize(200, 230), false},
+    };
+    for (const Case &c : cases)
+        for (bool rightToLeft : {false, true})
+            if (!rightToLeft || c.alsoRightToLeft)
+                QTest::addRow("%s%s", c.name, directionName(rightToLeft))
+                    << c.rows << c.size << rightToLeft;
 }
 
 void TestTextGrid::scrollBarsAsBefore()
 {
     QFETCH(QStringList, rows);
     QFETCH(QSize, size);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), linesOf(rows), true, size);
     QVERIFY(pair.grid->verticalScrollBar()->isVisible());
     QVERIFY(pair.grid->horizontalScrollBar()->isVisible());
@@ -742,6 +828,8 @@ void TestTextGrid::scrollBarsAsBefore()
     pair.scrollBoth([](const QScrollBar &bar) { return bar.maximum() + 100; });
     pair.settle();
     compareBars(pair.grid, pair.reference);
+    if (!rows.isEmpty())
+        compareViews(pair);
     const int last = std::max(0, int(rows.size()) - 1);
     QCOMPARE_LT(pair.grid->cellRect({last, 0}).bottom(), pair.grid->viewport()->height());
     compareShots(pair, false);
@@ -755,17 +843,27 @@ void TestTextGrid::wheelScrolls_data()
     QTest::addColumn<int>("notchesRight");
     // Shift turning the wheel sideways is the grid's own: the plain text box pages with it.
     QTest::addColumn<bool>("asReference");
+    QTest::addColumn<bool>("rightToLeft");
     const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-    QTest::newRow("a notch down") << QPoint(0, -120) << none << 1 << 0 << true;
-    QTest::newRow("a notch up") << QPoint(0, 120) << none << -1 << 0 << true;
-    QTest::newRow("two notches down") << QPoint(0, -240) << none << 2 << 0 << true;
-    QTest::newRow("half a notch twice") << QPoint(0, -60) << none << 1 << 0 << true;
-    QTest::newRow("horizontal wheel right") << QPoint(-120, 0) << none << 0 << 1 << true;
-    QTest::newRow("horizontal wheel left") << QPoint(120, 0) << none << 0 << -1 << true;
+    const auto add = [](const char *name, QPoint angle, int modifiers, int down, int right,
+                        bool asReference, bool alsoRightToLeft = false) {
+        for (bool rightToLeft : {false, true})
+            if (!rightToLeft || alsoRightToLeft)
+                QTest::addRow("%s%s", name, directionName(rightToLeft))
+                    << angle << modifiers << down << right << asReference << rightToLeft;
+    };
+    add("a notch down", QPoint(0, -120), none, 1, 0, true, true);
+    add("a notch up", QPoint(0, 120), none, -1, 0, true);
+    add("two notches down", QPoint(0, -240), none, 2, 0, true);
+    add("half a notch twice", QPoint(0, -60), none, 1, 0, true);
+    // Right to left the bar's value counts from the right: the same notch moves the view the
+    // other way, in both boxes.
+    add("horizontal wheel right", QPoint(-120, 0), none, 0, 1, true, true);
+    add("horizontal wheel left", QPoint(120, 0), none, 0, -1, true, true);
     // Ctrl would zoom, which text of a pixel size does not: neither box moves.
-    QTest::newRow("Ctrl and a notch down") << QPoint(0, -120) << ctrl << 0 << 0 << true;
-    QTest::newRow("Shift and a notch down") << QPoint(0, -120) << shift << 0 << 1 << false;
-    QTest::newRow("Shift and a notch up") << QPoint(0, 120) << shift << 0 << -1 << false;
+    add("Ctrl and a notch down", QPoint(0, -120), ctrl, 0, 0, true);
+    add("Shift and a notch down", QPoint(0, -120), shift, 0, 1, false, true);
+    add("Shift and a notch up", QPoint(0, 120), shift, 0, -1, false);
 }
 
 void TestTextGrid::wheelScrolls()
@@ -775,6 +873,8 @@ void TestTextGrid::wheelScrolls()
     QFETCH(int, notchesDown);
     QFETCH(int, notchesRight);
     QFETCH(bool, asReference);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), picture(100));
     // Half a notch is sent twice: a fine wheel adds up its steps.
     const int times = std::abs(angle.x() + angle.y()) < 120 ? 2 : 1;
@@ -795,8 +895,10 @@ void TestTextGrid::wheelScrolls()
     QCOMPARE(pair.grid->verticalScrollBar()->value() - top, notchesDown * lines);
     QCOMPARE(pair.grid->horizontalScrollBar()->value() - left,
              notchesRight * lines * pair.grid->horizontalScrollBar()->singleStep());
-    if (asReference)
+    if (asReference) {
         compareBars(pair.grid, pair.reference);
+        compareViews(pair);
+    }
 }
 
 void TestTextGrid::barsArrowsAndPageAreas_data()
@@ -804,18 +906,24 @@ void TestTextGrid::barsArrowsAndPageAreas_data()
     QTest::addColumn<bool>("vertical");
     QTest::addColumn<int>("part");
     QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("rightToLeft");
     const std::pair<const char *, QStyle::SubControl> parts[] = {
         {"arrow forward", QStyle::SC_ScrollBarAddLine},
         {"arrow back", QStyle::SC_ScrollBarSubLine},
         {"page forward", QStyle::SC_ScrollBarAddPage},
         {"page back", QStyle::SC_ScrollBarSubPage},
     };
+    // Right to left the horizontal bar runs from the right: its arrows and page areas trade
+    // places.
     for (bool vertical : {true, false})
         for (const auto &[name, part] : parts)
             for (int clicks : {1, 3})
-                QTest::addRow("%s bar, %s, %d clicks", vertical ? "vertical" : "horizontal", name,
-                              clicks)
-                    << vertical << int(part) << clicks;
+                for (bool rightToLeft : {false, true})
+                    if (!rightToLeft || !vertical)
+                        QTest::addRow("%s bar, %s, %d clicks%s",
+                                      vertical ? "vertical" : "horizontal", name, clicks,
+                                      directionName(rightToLeft))
+                            << vertical << int(part) << clicks << rightToLeft;
 }
 
 void TestTextGrid::barsArrowsAndPageAreas()
@@ -823,6 +931,8 @@ void TestTextGrid::barsArrowsAndPageAreas()
     QFETCH(bool, vertical);
     QFETCH(int, part);
     QFETCH(int, clicks);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), picture(100));
     pair.scrollBoth(halfway);
     QScrollBar *bar = vertical ? pair.grid->verticalScrollBar() : pair.grid->horizontalScrollBar();
@@ -835,6 +945,7 @@ void TestTextGrid::barsArrowsAndPageAreas()
     }
     QCOMPARE_NE(bar->value(), before);
     compareBars(pair.grid, pair.reference);
+    compareViews(pair);
     pair.settle();
     compareShots(pair, false);
 }
@@ -931,15 +1042,19 @@ void TestTextGrid::keysMoveTheCaret_data()
     QTest::addColumn<GridPosition>("caretBefore");
     QTest::addColumn<GridPosition>("anchorAfter");
     QTest::addColumn<GridPosition>("caretAfter");
+    QTest::addColumn<bool>("rightToLeft");
     const auto add = [](const char *name, const QStringList &rows, const char *keys,
                         GridPosition anchorBefore, GridPosition caretBefore,
-                        GridPosition anchorAfter, GridPosition caretAfter) {
-        QTest::newRow(name) << rows << QKeySequence(keys) << anchorBefore << caretBefore
-                            << anchorAfter << caretAfter;
+                        GridPosition anchorAfter, GridPosition caretAfter,
+                        bool rightToLeft = false) {
+        QTest::addRow("%s%s", name, directionName(rightToLeft))
+            << rows << QKeySequence(keys) << anchorBefore << caretBefore << anchorAfter
+            << caretAfter << rightToLeft;
     };
     const auto move = [&](const char *name, const char *keys, GridPosition before,
-                          GridPosition after, const QStringList &rows = KeyRows) {
-        add(name, rows, keys, before, before, after, after);
+                          GridPosition after, const QStringList &rows = KeyRows,
+                          bool rightToLeft = false) {
+        add(name, rows, keys, before, before, after, after, rightToLeft);
     };
     const auto select = [&](const char *name, const char *keys, GridPosition before,
                             GridPosition after, const QStringList &rows = KeyRows) {
@@ -1002,6 +1117,13 @@ void TestTextGrid::keysMoveTheCaret_data()
     move("Ctrl+Home scrolls back", "Ctrl+End, Ctrl+Home", {3, 3}, {0, 0}, side100);
     move("Down past the view scrolls", "Down, Down, Down, Down", {14, 0}, {18, 0}, side100);
     move("Up past the view scrolls", "Ctrl+End, Up, Up, Up", {0, 0}, {294, 298}, side100);
+    // Right to left the view follows the caret as far along the bar, which runs from the right.
+    move("End of a wide row scrolls right", "End", {150, 0}, {150, 298}, side100, true);
+    move("Home after End scrolls back", "End, Home", {150, 0}, {150, 0}, side100, true);
+    move("Ctrl+End scrolls to the bottom", "Ctrl+End", {3, 3}, {297, 298}, side100, true);
+    move("Ctrl+Home scrolls back", "Ctrl+End, Ctrl+Home", {3, 3}, {0, 0}, side100, true);
+    add("Home and Shift+Right thrice on a wide picture", pictureOfSide(150),
+        "Home, Shift+Right, Shift+Right, Shift+Right", {0, 20}, {0, 20}, {0, 0}, {0, 3}, true);
 }
 
 void TestTextGrid::keysMoveTheCaret()
@@ -1012,6 +1134,8 @@ void TestTextGrid::keysMoveTheCaret()
     QFETCH(GridPosition, caretBefore);
     QFETCH(GridPosition, anchorAfter);
     QFETCH(GridPosition, caretAfter);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), linesOf(rows));
     TextGrid &grid = *pair.grid;
     grid.setSelection(anchorBefore, caretBefore);
@@ -1036,6 +1160,7 @@ void TestTextGrid::keysMoveTheCaret()
     pair.settle();
     compareBars(pair.grid, pair.reference);
     const QPoint caret = pair.grid->cellRect(grid.caret()).topLeft();
+    QCOMPARE(caret, pair.reference->cursorRect().topLeft());
     QVERIFY2(
         pair.grid->viewport()->rect().contains(caret),
         qPrintable(
@@ -1124,12 +1249,61 @@ void TestTextGrid::dragOutsideScrolls()
     QCOMPARE_LT(grid.caret(), grid.anchor());
 }
 
+void TestTextGrid::dragOutsideScrollsSideways_data()
+{
+    QTest::addColumn<bool>("toTheLeft");
+    QTest::addColumn<bool>("rightToLeft");
+    for (bool toTheLeft : {true, false})
+        for (bool rightToLeft : {false, true})
+            QTest::addRow("%s%s", toTheLeft ? "left of the box" : "right of the box",
+                          directionName(rightToLeft))
+                << toTheLeft << rightToLeft;
+}
+
+// Held beside the box, the mouse scrolls the view and takes the selection the way the plain text
+// box takes them; right to left, its bar's value counts from the right.
+void TestTextGrid::dragOutsideScrollsSideways()
+{
+    QFETCH(bool, toTheLeft);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
+    Pair pair(memoLook(), picture(100));
+    pair.scrollBoth(halfway);
+    pair.settle();
+    compareViews(pair);
+    QStringList went;
+    for (QAbstractScrollArea *box : pair.boxes()) {
+        const FailedAt at(pair.nameOf(box));
+        QWidget *viewport = box->viewport();
+        QScrollBar *bar = box->horizontalScrollBar();
+        const int before = bar->value();
+        const QPoint from = viewport->rect().center();
+        const QPoint beside(toTheLeft ? -30 : viewport->width() + 30, from.y());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QCursor::setPos(viewport->mapToGlobal(beside));
+        QTest::mouseMove(viewport, beside);
+        if (QCursor::pos() != viewport->mapToGlobal(beside))
+            QSKIP("this platform has no cursor to place");
+        // Far enough that the caret is past the anchor, whichever way the view goes.
+        QTRY_VERIFY(std::abs(bar->value() - before) > viewport->width());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, beside);
+        const bool caretFirst = box == pair.grid
+            ? pair.grid->caret() < pair.grid->anchor()
+            : pair.reference->textCursor().position() < pair.reference->textCursor().anchor();
+        went << QStringLiteral("the bar's value %1, the caret %2 the anchor")
+                    .arg(bar->value() < before ? "falls" : "rises",
+                         caretFirst ? "before" : "after");
+    }
+    QCOMPARE(went.value(0), went.value(1));
+}
+
 void TestTextGrid::pointToPlace_data()
 {
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("centre");
     QTest::addColumn<bool>("scrolled");
     QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("rightToLeft");
     const QStringList side40 = pictureOfSide(40);
     const QStringList side10 = pictureOfSide(10);
     const QPoint points[] = {{0, 0},   {4, 4},     {5, 5},     {10, 12},   {60, 30},
@@ -1140,6 +1314,7 @@ void TestTextGrid::pointToPlace_data()
         const char *name;
         QStringList rows;
         bool centre, scrolled;
+        bool rightToLeft = false;
     };
     const Case cases[] = {
         {"side 10", side10, true, false},
@@ -1149,11 +1324,14 @@ void TestTextGrid::pointToPlace_data()
         {"unequal rows", Unequal, true, false},
         {"unequal rows from the left", Unequal, false, false},
         {"no rows", {}, true, false},
+        {"side 40", side40, true, false, true},
+        {"side 40 scrolled", side40, true, true, true},
+        {"unequal rows", Unequal, true, false, true},
     };
     for (const Case &c : cases)
         for (const QPoint &p : points)
-            QTest::addRow("%s, (%d, %d)", c.name, p.x(), p.y())
-                << c.rows << c.centre << c.scrolled << p;
+            QTest::addRow("%s%s, (%d, %d)", c.name, directionName(c.rightToLeft), p.x(), p.y())
+                << c.rows << c.centre << c.scrolled << p << c.rightToLeft;
 }
 
 // A point finds the place a click there puts the caret, as the plain text box finds it.
@@ -1163,6 +1341,8 @@ void TestTextGrid::pointToPlace()
     QFETCH(bool, centre);
     QFETCH(bool, scrolled);
     QFETCH(QPoint, point);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), linesOf(rows), centre);
     if (scrolled) {
         pair.scrollBoth([](const QScrollBar &bar) {

@@ -379,8 +379,10 @@ void TextGridAccessible::scrollToSubstring(int startIndex, int endIndex)
     const QRect view = g->viewport()->rect();
     const QRect cell = g->cellRect(start);
     if (cell.left() < view.left() || cell.right() > view.right()) {
+        // Right to left, the bar's value counts from the right, as the plain text box's does.
         QScrollBar *columns = g->horizontalScrollBar();
-        columns->setValue(columns->value() + cell.center().x() - view.width() / 2);
+        const int right = cell.center().x() - view.width() / 2;
+        columns->setValue(columns->value() + (g->isRightToLeft() ? -right : right));
     }
 }
 

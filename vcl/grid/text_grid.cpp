@@ -50,7 +50,18 @@ public:
     // Geometry: what a plain text box of the same font and size would have.
     const GridMetrics &metrics() const { return painter.metrics(); }
     int top() const { return q->verticalScrollBar()->value(); }
-    int left() const { return q->horizontalScrollBar()->value(); }
+    // How far right the view is scrolled, as QPlainTextEditPrivate::horizontalOffset reads it off
+    // the bar: right to left, the bar's value counts from the right.
+    int left() const
+    {
+        const QScrollBar *bar = q->horizontalScrollBar();
+        return q->isRightToLeft() ? bar->maximum() - bar->value() : bar->value();
+    }
+    // The bar's value that scrolls the view x pixels right.
+    int horizontalValue(int x) const
+    {
+        return q->isRightToLeft() ? q->horizontalScrollBar()->maximum() - x : x;
+    }
     // Where rows and cells are now: made afresh for each question, as the view scrolls.
     GridLayout layout() const
     {
@@ -379,7 +390,8 @@ void TextGrid::Private::ensureCursorVisible()
         ensureVisible(selection.caret.row);
     r = caretRect();
     if (r.left() < visible.left() || r.right() > visible.right())
-        q->horizontalScrollBar()->setValue(r.center().x() + left() - visible.width() / 2);
+        q->horizontalScrollBar()->setValue(
+            horizontalValue(r.center().x() + left() - visible.width() / 2));
 }
 
 // A page up or down, as QPlainTextEditPrivate::pageUpDown turns it: the view moves to the first
