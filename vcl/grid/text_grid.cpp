@@ -65,8 +65,14 @@ public:
     // Where rows and cells are now: made afresh for each question, as the view scrolls.
     GridLayout layout() const
     {
-        return {text,    metrics(), q->viewport()->width(), q->viewport()->height(), top(), left(),
-                centred, widest};
+        return {.text = text,
+                .metrics = metrics(),
+                .viewWidth = q->viewport()->width(),
+                .viewHeight = q->viewport()->height(),
+                .top = top(),
+                .left = left(),
+                .centred = centred,
+                .widest = widest};
     }
     QRect caretRect() const { return layout().caretRect(selection.caret); }
     void measureWidest();
