@@ -7,7 +7,8 @@
 //   stop-sign-probe bare       start a bare QWidget window of the form's size and paint it once
 //   stop-sign-probe text       the same window with one line of text in it, so fonts are loaded
 //   stop-sign-probe draw N     start the program's window and draw side N once
-//   stop-sign-probe rest N,M.. start the program's window and draw each side in turn
+//   stop-sign-probe rest N,M.. start the program's window and draw each side in turn, each
+//                              left to rest until the form has given back the memory it keeps
 //   stop-sign-probe floor N    put the finished text of side N into the floor widget once
 
 #include "scene.h"
@@ -88,8 +89,9 @@ int main(int argc, char *argv[])
             for (int each : sidesOf(argument)) {
                 Form1->Edit1->SetText(std::to_string(each));
                 bench::pressAndPaint(*Form1);
-                // What the press left to the event loop is done before the memory is read.
-                QCoreApplication::processEvents();
+                // At rest: the memory is read once the form has given back what it keeps.
+                while (Form1->FreedMemoryTimer->Enabled())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 residentAfterEach.push_back(measure::residentKiB());
             }
         } else {

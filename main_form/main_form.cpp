@@ -17,6 +17,12 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
     // The prompt names the text box for screen readers.
     Label1->SetFocusControl(Edit1);
     Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
+    FreedMemoryTimer = new TTimer(this);
+    FreedMemoryTimer->SetInterval(FreedMemoryKeptMs);
+    FreedMemoryTimer->OnTimer = [this](TObject *) {
+        FreedMemoryTimer->SetEnabled(false);
+        ReturnFreedMemory();
+    };
     Loaded();
 }
 
@@ -41,6 +47,9 @@ void TForm1::Button1Click(TObject * /*Sender*/)
 
     try {
         DrawSign(*Memo1->Lines, side);
+        // The allocator keeps the old picture's memory for the program: a press that follows
+        // at once reuses it, and after a pause the process holds no more than the picture shown.
+        FreedMemoryTimer->SetEnabled(true);
     } catch (const std::bad_alloc &) {
         // What the draw took is freed by now, and the picture shown is untouched. Given back to
         // the system too, the memory serves the message and the repaints that follow.
@@ -63,7 +72,6 @@ void TForm1::DrawSign(TStrings &Lines, int n)
     // Built apart and put in place whole: a draw that runs out of memory leaves Lines as they
     // were, and what it took goes with the list.
     TStrings rows;
-    Lines.BeginReplace(rows);
     rows.Add(MakeEdgeLine(n));
     for (int lead = n - 2; lead >= 0; --lead)
         rows.Add(sideRow(lead));
