@@ -46,10 +46,11 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     }
 
     try {
-        DrawSign(*Memo1->Lines, side);
         // The allocator keeps the old picture's memory for the program: a press that follows
         // at once reuses it, and after a pause the process holds no more than the picture shown.
+        // Armed first, so that a timer that cannot start fails the press before anything changed.
         FreedMemoryTimer->SetEnabled(true);
+        DrawSign(*Memo1->Lines, side);
     } catch (const std::bad_alloc &) {
         // What the draw took is freed by now, and the picture shown is untouched. Given back to
         // the system too, the memory serves the message and the repaints that follow.
