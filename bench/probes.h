@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace bench {
 
 struct ProbeResult
@@ -13,6 +15,8 @@ struct ProbeResult
     // The peak resident memory at the report, and the resident memory before its one thing.
     double peakBytes;
     double residentBeforeBytes;
+    // After a sequence of presses, the resident memory at rest after each.
+    std::vector<double> restingBytes;
 };
 
 // Runs the probe with `arguments` and waits for it to exit; throws std::runtime_error if it

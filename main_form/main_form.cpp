@@ -17,6 +17,8 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
     // The prompt names the text box for screen readers.
     Label1->SetFocusControl(Edit1);
     Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
+    // What a draw frees stays with the program until the timer gives it back.
+    KeepFreedMemory();
     FreedMemoryTimer = new TTimer(this);
     FreedMemoryTimer->SetInterval(FreedMemoryKeptMs);
     FreedMemoryTimer->OnTimer = [this](TObject *) {
