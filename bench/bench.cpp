@@ -68,7 +68,7 @@ QAccessibleTextInterface &accessibleText(TForm1 &on)
 }
 
 // A press of Button1 against the floor: the finished text in one setPlainText. Each press
-// follows one of the same side, whose line buffers the new rows reuse; without the first,
+// follows one of the same side, whose freed memory the new rows take; without the first,
 // untimed, the repetition's first press would follow another benchmark's side.
 void press(benchmark::State &state)
 {

@@ -22,7 +22,7 @@ struct DrawRun
 inline constexpr int LargestDrawIterations = 4;
 inline constexpr DrawRun DrawRuns[] = {
     {100, 100}, {250, 40}, {500, 20}, {1000, 8}, {LargestSide, LargestDrawIterations}};
-// The side pressed before a press of the largest that finds no large buffers to reuse.
+// The side pressed before a press of the largest, so that it follows no large picture.
 inline constexpr int SmallPressSide = 100;
 // The sides of the growth table.
 inline constexpr int ScaleSides[] = {250, 500, 1000, LargestSide};
