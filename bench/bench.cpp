@@ -67,16 +67,29 @@ QAccessibleTextInterface &accessibleText(TForm1 &on)
     return *text;
 }
 
+// A press of Button1 on form, timed, that the next press follows at once: the form is kept from
+// resting after it, and giving its memory back, however long the floor timed between them takes.
+double timedPressFollowedAtOnce()
+{
+    const double seconds = bench::timed([] { bench::pressAndPaint(*form); })();
+    form->FreedMemoryTimer->SetEnabled(false);
+    return seconds;
+}
+
 // A press of Button1 against the floor: the finished text in one setPlainText. Each press
-// follows one of the same side, whose freed memory the new rows take; without the first,
-// untimed, the repetition's first press would follow another benchmark's side.
+// follows presses of the same side, whose freed memory the new rows take. Untimed first, two of
+// them and the floor's text: after another benchmark's smaller side the first press finds no
+// such memory, nor does the second, which the first's old picture freed little for.
 void press(benchmark::State &state)
 {
     const QString text = bench::pictureText(static_cast<int>(state.range(0)));
-    drawOn(*form, static_cast<int>(state.range(0)));
+    form->Edit1->SetText(std::to_string(state.range(0)));
+    for (int i = 0; i < 2; ++i)
+        timedPressFollowedAtOnce();
+    bench::setAndPaint(*floorEdit, text);
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+        pair.measure(timedPressFollowedAtOnce,
                      bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     pair.finish("floor");
     bench::restNow(*form);
@@ -91,7 +104,7 @@ void pressAfterSmall(benchmark::State &state)
         for (int i = 0; i < 2; ++i)
             drawOn(*form, bench::SmallPressSide);
         form->Edit1->SetText(std::to_string(LargestSide));
-        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+        pair.measure(timedPressFollowedAtOnce,
                      bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     }
     pair.finish("floor");
