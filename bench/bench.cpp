@@ -28,6 +28,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -66,22 +67,35 @@ QAccessibleTextInterface &accessibleText(TForm1 &on)
     return *text;
 }
 
+// A press of Button1 on form, timed, that the next press follows at once: the form is kept from
+// resting after it, and giving its memory back, however long the floor timed between them takes.
+double timedPressFollowedAtOnce()
+{
+    const double seconds = bench::timed([] { bench::pressAndPaint(*form); })();
+    form->FreedMemoryTimer->SetEnabled(false);
+    return seconds;
+}
+
 // A press of Button1 against the floor: the finished text in one setPlainText. Each press
-// follows one of the same side, whose line buffers the new rows reuse; without the first,
-// untimed, the repetition's first press would follow another benchmark's side.
+// follows presses of the same side, whose freed memory the new rows take. Untimed first, two of
+// them and the floor's text: after another benchmark's smaller side the first press finds no
+// such memory, nor does the second, which the first's old picture freed little for.
 void press(benchmark::State &state)
 {
     const QString text = bench::pictureText(static_cast<int>(state.range(0)));
-    drawOn(*form, static_cast<int>(state.range(0)));
+    form->Edit1->SetText(std::to_string(state.range(0)));
+    for (int i = 0; i < 2; ++i)
+        timedPressFollowedAtOnce();
+    bench::setAndPaint(*floorEdit, text);
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+        pair.measure(timedPressFollowedAtOnce,
                      bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     pair.finish("floor");
+    bench::restNow(*form);
 }
 
-// A press of the largest side after two of a small one, so that no buffers of a large picture
-// are left to reuse and the list keeps each row as it was made, against the floor.
+// A press of the largest side after two of a small one, against the floor.
 void pressAfterSmall(benchmark::State &state)
 {
     const QString text = bench::pictureText(LargestSide);
@@ -90,10 +104,31 @@ void pressAfterSmall(benchmark::State &state)
         for (int i = 0; i < 2; ++i)
             drawOn(*form, bench::SmallPressSide);
         form->Edit1->SetText(std::to_string(LargestSide));
-        pair.measure(bench::timed([] { bench::pressAndPaint(*form); }),
+        pair.measure(timedPressFollowedAtOnce,
                      bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
     }
     pair.finish("floor");
+    bench::restNow(*form);
+}
+
+// A press of the largest side once the form has rested after the last and given its memory
+// back, against the floor: the new picture's memory comes fresh from the system, as in a new
+// process's first press.
+void pressAfterRest(benchmark::State &state)
+{
+    const QString text = bench::pictureText(LargestSide);
+    drawOn(*form, LargestSide);
+    form->Edit1->SetText(std::to_string(LargestSide));
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(
+            [] {
+                bench::restNow(*form);
+                return bench::timed([] { bench::pressAndPaint(*form); })();
+            },
+            bench::timed([&text] { bench::setAndPaint(*floorEdit, text); }));
+    pair.finish("floor");
+    bench::restNow(*form);
 }
 
 // The view alone told of new lines of the largest side, until it has painted, against the floor.
@@ -412,6 +447,38 @@ void memory(benchmark::State &state)
     }
 }
 
+// Each sequence of presses in one process, each step's resident memory at rest against a
+// process that made only that step's press. The counters are named by bench::restCounter.
+void rest(benchmark::State &state)
+{
+    const auto probe = [](const QStringList &sides) {
+        std::vector<double> resting = bench::runProbe({"rest", sides.join(u',')}).restingBytes;
+        if (resting.size() != std::size_t(sides.size()))
+            throw std::runtime_error("the probe rested " + std::to_string(resting.size()) +
+                                     " times in " + std::to_string(sides.size()) + " presses");
+        return resting;
+    };
+    for (auto _ : state) {
+        const auto start = bench::Clock::now();
+        std::map<int, double> alone;
+        for (std::size_t s = 0; s < std::size(bench::RestSequences); ++s) {
+            const auto &sequence = bench::RestSequences[s];
+            QStringList sides;
+            for (int side : sequence)
+                sides << QString::number(side);
+            const std::vector<double> resting = probe(sides);
+            for (std::size_t step = 0; step < sequence.size(); ++step) {
+                const int side = sequence[step];
+                if (!alone.contains(side))
+                    alone[side] = probe({QString::number(side)}).front();
+                state.counters[bench::restCounter(s, step)] = resting[step] / 1e6;
+                state.counters[bench::restCounter(s, step) + "_alone"] = alone[side] / 1e6;
+            }
+        }
+        state.SetIterationTime(std::chrono::duration<double>(bench::Clock::now() - start).count());
+    }
+}
+
 using Benchmark = void (*)(benchmark::State &);
 
 void registerBenchmarks()
@@ -436,6 +503,7 @@ void registerBenchmarks()
     for (const bench::DrawRun &run : bench::DrawRuns)
         common("draw", press)->Arg(run.side)->Iterations(run.iterations);
     common("drawAfterSmall", pressAfterSmall)->Iterations(bench::LargestDrawIterations);
+    common("drawAfterRest", pressAfterRest)->Iterations(bench::LargestDrawIterations);
     common("view", newLines)->Iterations(4);
     common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
     common("copy", copy)->MinTime(0.2);
@@ -451,6 +519,8 @@ void registerBenchmarks()
     common("startup/x11", startupX11)->Iterations(2);
     for (int side : bench::ScaleSides)
         common("memory", memory)->Arg(side)->Iterations(1);
+    // Each a few seconds of rests, and the memory varies little between repetitions.
+    common("rest", rest)->Iterations(1)->Repetitions(3);
 }
 
 } // namespace
@@ -480,6 +550,8 @@ int main(int argc, char *argv[])
     try {
         drawOn(*large, LargestSide);
         drawOn(*small, bench::SmallSide);
+        bench::restNow(*large);
+        bench::restNow(*small);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -62,6 +62,9 @@ bench::ProbeResult bench::runProbe(const QStringList &arguments, const XServer *
     if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0 ||
         std::sscanf(report.constData(), "ready %ld %ld", &peakKiB, &beforeKiB) != 2)
         throw std::runtime_error("the probe " + name + " failed");
+    std::vector<double> resting;
+    for (const QByteArray &field : report.trimmed().split(' ').mid(3))
+        resting.push_back(field.toLong() * 1024.0);
     return {std::chrono::duration<double>(readyAt - start).count(), peakKiB * 1024.0,
-            beforeKiB * 1024.0};
+            beforeKiB * 1024.0, resting};
 }

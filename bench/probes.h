@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <vector>
+
 namespace bench {
 
 struct ProbeResult
@@ -14,6 +16,8 @@ struct ProbeResult
     // The peak resident memory at the report, and the resident memory before its one thing.
     double peakBytes;
     double residentBeforeBytes;
+    // After a sequence of presses, the resident memory at rest after each.
+    std::vector<double> restingBytes;
 };
 
 // An X server of the benchmark's own for probes on X11: Xvfb, with no window manager, so that

@@ -127,8 +127,10 @@ void bench::printSummary(const Reporter &reporter)
         s.time("press until painted, " + side + " vs floor", "draw/" + side, "floor", Milliseconds,
                run.side == LargestSide ? DrawTarget : NoTarget);
     }
-    s.time("the same after two of side " + std::to_string(SmallPressSide) + ", no buffers kept",
-           "drawAfterSmall", "floor", Milliseconds, NoTarget);
+    s.time("the same after two of side " + std::to_string(SmallPressSide), "drawAfterSmall",
+           "floor", Milliseconds, NoTarget);
+    s.time("the same after a rest gave its memory back", "drawAfterRest", "floor", Milliseconds,
+           NoTarget);
     s.time("new lines and first paint, view alone, vs floor", "view", "floor", Milliseconds,
            ViewTarget);
     s.time("repaint scrolled to the middle, " + scaled, "scroll", "small", Microseconds,
@@ -170,5 +172,27 @@ void bench::printSummary(const Reporter &reporter)
         const double mb = (*memory)["growth_MB"];
         std::printf("  %6d %12.0f %10.2f %9.3f %11.1f %9.2f\n", side, chars, ms, ms * 1e6 / chars,
                     mb, mb * 1e6 / chars);
+    }
+
+    std::printf("\nMemory at rest: each press of a sequence in one process, against a process "
+                "that made only that press:\n");
+    const Median *rest = s.at("rest");
+    if (!rest) {
+        std::printf("  not measured: %s   MISSED\n", reporter.failure("rest").c_str());
+        return;
+    }
+    for (std::size_t sequence = 0; sequence < std::size(RestSequences); ++sequence) {
+        std::string sides;
+        for (int side : RestSequences[sequence])
+            sides += (sides.empty() ? "" : ",") + std::to_string(side);
+        for (std::size_t step = 0; step < RestSequences[sequence].size(); ++step) {
+            const std::string counter = restCounter(sequence, step);
+            const double after = (*rest)[counter], alone = (*rest)[counter + "_alone"];
+            const std::string what = sides + ", press " + std::to_string(step + 1) + " (side " +
+                std::to_string(RestSequences[sequence][step]) + ")";
+            std::printf("  %-50s %10.1f MB vs %10.1f MB %+7.1f MB   target <= %+.0f MB   %s\n",
+                        what.c_str(), after, alone, after - alone, RestTargetMB,
+                        after - alone <= RestTargetMB ? "holds" : "MISSED");
+        }
     }
 }

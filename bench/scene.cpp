@@ -127,3 +127,9 @@ void bench::linesChangedAndPaint(vcl::TextGrid &view)
     view.linesChanged();
     waitForPaint(view.viewport());
 }
+
+void bench::restNow(TForm1 &form)
+{
+    form.FreedMemoryTimer->SetEnabled(false);
+    ReturnFreedMemory();
+}

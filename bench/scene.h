@@ -46,4 +46,8 @@ void setAndPaint(QPlainTextEdit &edit, const QString &text);
 // and the view told that its lines are new, until it has painted them.
 void linesChangedAndPaint(vcl::TextGrid &view);
 
+// Does at once what the form does once it has rested after a draw: gives back the memory the
+// old picture freed. So a benchmark leaves it to no other benchmark's timing.
+void restNow(TForm1 &form);
+
 } // namespace bench

@@ -17,6 +17,14 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
     // The prompt names the text box for screen readers.
     Label1->SetFocusControl(Edit1);
     Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
+    // What a draw frees stays with the program until the timer gives it back.
+    KeepFreedMemory();
+    FreedMemoryTimer = new TTimer(this);
+    FreedMemoryTimer->SetInterval(FreedMemoryKeptMs);
+    FreedMemoryTimer->OnTimer = [this](TObject *) {
+        FreedMemoryTimer->SetEnabled(false);
+        ReturnFreedMemory();
+    };
     Loaded();
 }
 
@@ -40,6 +48,10 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     }
 
     try {
+        // The allocator keeps the old picture's memory for the program: a press that follows
+        // at once reuses it, and after a pause the process holds no more than the picture shown.
+        // Armed first, so that a timer that cannot start fails the press before anything changed.
+        FreedMemoryTimer->SetEnabled(true);
         DrawSign(*Memo1->Lines, side);
     } catch (const std::bad_alloc &) {
         // What the draw took is freed by now, and the picture shown is untouched. Given back to
@@ -63,7 +75,6 @@ void TForm1::DrawSign(TStrings &Lines, int n)
     // Built apart and put in place whole: a draw that runs out of memory leaves Lines as they
     // were, and what it took goes with the list.
     TStrings rows;
-    Lines.BeginReplace(rows);
     rows.Add(MakeEdgeLine(n));
     for (int lead = n - 2; lead >= 0; --lead)
         rows.Add(sideRow(lead));

@@ -1,11 +1,13 @@
 // Long use of one window: thousands of small draws, tens of large ones and rejected presses
-// between them leave the resident memory where the first rounds put it.
+// between them leave the resident memory where the first rounds put it; and once the window
+// has rested, it holds the picture it shows and not the larger ones it showed before.
 
 #include "main_form/main_form.h"
 #include "measure/process_status.h"
 #include "message_recorder.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QTest>
 
 #include <string>
@@ -16,7 +18,26 @@ class TestLongUse : public QObject
 
 private slots:
     void memoryStaysFlat();
+    void memoryAtRestFollowsThePictureShown_data();
+    void memoryAtRestFollowsThePictureShown();
 };
+
+namespace {
+
+void press(TForm1 &form, const String &text)
+{
+    form.Edit1->SetText(text);
+    form.Button1->Click();
+    QCoreApplication::processEvents();
+}
+
+// Until the form has given back the memory it keeps after a draw.
+void rest(TForm1 &form)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!form.FreedMemoryTimer->Enabled(), 10'000);
+}
+
+} // namespace
 
 void TestLongUse::memoryStaysFlat()
 {
@@ -26,11 +47,7 @@ void TestLongUse::memoryStaysFlat()
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(form.Handle()));
 
-    const auto press = [&form](const String &text) {
-        form.Edit1->SetText(text);
-        form.Button1->Click();
-        QCoreApplication::processEvents();
-    };
+    const auto press = [&form](const String &text) { ::press(form, text); };
     // One round: 500 small draws, five large ones up to side 2000, and rejected presses of
     // each kind after each large one.
     const auto round = [&] {
@@ -59,6 +76,43 @@ void TestLongUse::memoryStaysFlat()
     // Some slack for the allocator's own bookkeeping; a picture's worth of leak is megabytes.
     QVERIFY2(afterLast - afterFirst < 4 * 1024,
              qPrintable(QString("grew by %1 KiB").arg(afterLast - afterFirst)));
+}
+
+void TestLongUse::memoryAtRestFollowsThePictureShown_data()
+{
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<int>("last");
+    QTest::newRow("4 after 2000") << QList<int> {2000} << 4;
+    QTest::newRow("4 after 2000 twice") << QList<int> {2000, 2000} << 4;
+    QTest::newRow("2000 after 2000") << QList<int> {2000} << 2000;
+    QTest::newRow("100 after 2000 and 1000") << QList<int> {2000, 1000} << 100;
+}
+
+void TestLongUse::memoryAtRestFollowsThePictureShown()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(int, last);
+    TForm1 form(nullptr);
+    form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.Handle()));
+
+    // What the last picture alone holds, with nothing freed kept, as a fresh window would.
+    press(form, std::to_string(last));
+    rest(form);
+    ReturnFreedMemory();
+    const long alone = measure::residentKiB();
+
+    for (int side : before)
+        press(form, std::to_string(side));
+    press(form, std::to_string(last));
+    rest(form);
+    const long afterAll = measure::residentKiB();
+    qInfo("resident memory: %ld KiB with side %d alone, %ld KiB after the larger ones", alone, last,
+          afterAll);
+    QCOMPARE(form.Memo1->Lines->Count(), 3 * last - 2);
+    // The smallest picture let go of here is 9 MB.
+    QVERIFY2(afterAll - alone < 2 * 1024,
+             qPrintable(QString("holds %1 KiB more").arg(afterAll - alone)));
 }
 
 QTEST_MAIN(TestLongUse)

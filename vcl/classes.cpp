@@ -38,21 +38,15 @@ void TComponent::removeComponent(TComponent *component)
 void TStrings::Clear()
 {
     Changing();
-    lines.swap(spare);
-    lines.clear();
+    // Emptied to no capacity, so that a large text's memory goes with it.
+    std::vector<String>().swap(lines);
     Changed();
 }
 
 int TStrings::Add(String line)
 {
     Changing();
-    if (spare.empty()) {
-        lines.push_back(std::move(line));
-    } else {
-        lines.push_back(std::move(spare.back()));
-        spare.pop_back();
-        lines.back().assign(line);
-    }
+    lines.push_back(std::move(line));
     Changed();
     return Count() - 1;
 }
@@ -70,13 +64,6 @@ void TStrings::Put(int index, const String &line)
     Changed();
 }
 
-void TStrings::BeginReplace(TStrings &apart)
-{
-    apart.lines.clear();
-    apart.spare = std::move(spare);
-    spare.clear();
-}
-
 void TStrings::Replace(TStrings &apart)
 {
     // A widget showing these lines takes what it still needs of them before they go.
@@ -89,9 +76,7 @@ void TStrings::Replace(TStrings &apart)
         lines.swap(apart.lines);
         throw;
     }
-    spare = std::move(apart.lines);
-    apart.lines.clear();
-    apart.spare.clear();
+    std::vector<String>().swap(apart.lines);
 }
 
 std::size_t TStrings::checked(int index) const

@@ -52,12 +52,9 @@ public:
     int Count() const { return static_cast<int>(lines.size()); }
     const String &Get(int index) const;
     void Put(int index, const String &line);
-    // For lines built apart and put in place whole, so that the list is never seen half done.
-    // BeginReplace hands `apart` the buffers of the lines this list last let go of, for the lines
-    // added to it to reuse. Replace puts apart's lines in place of these in one step, keeping
-    // these as the buffers for next time; if Changing() or Changed() throws, both lists stay as
-    // they were.
-    void BeginReplace(TStrings &apart);
+    // For lines built apart and put in place whole, so that the list is never seen half done:
+    // puts apart's lines in place of these in one step and frees these, leaving apart empty. If
+    // Changing() or Changed() throws, both lists stay as they were.
     void Replace(TStrings &apart);
 
     const std::vector<String> &Lines() const { return lines; }
@@ -70,8 +67,4 @@ private:
     std::size_t checked(int index) const;
 
     std::vector<String> lines;
-    // The lines removed by the last Clear or Replace, whose buffers the lines added next reuse:
-    // a list refilled with as much text neither frees nor allocates. Freed at the next Clear or
-    // Replace, so at most one filling's worth is kept.
-    std::vector<String> spare;
 };

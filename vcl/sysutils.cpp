@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -79,4 +80,10 @@ int StrToInt(const String &text)
 void ReturnFreedMemory() noexcept
 {
     malloc_trim(0);
+}
+
+void KeepFreedMemory() noexcept
+{
+    // Past any heap this program has: free() never trims it on its own.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }

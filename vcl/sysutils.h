@@ -31,3 +31,8 @@ int StrToInt(const String &text);
 // for the program's next allocations, but after memory ran out what needs fresh address space,
 // a thread's stack say, can have it only once it is given back.
 void ReturnFreedMemory() noexcept;
+
+// Has the allocator keep the memory the program frees until ReturnFreedMemory gives it back,
+// rather than give back what it freed last at once, when the next large allocation would only
+// take it from the system again, page by page.
+void KeepFreedMemory() noexcept;
