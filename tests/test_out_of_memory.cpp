@@ -378,6 +378,9 @@ void TestOutOfMemory::copyLargestPicture()
     vcl::TextGrid *box = memoGrid(f->form);
     box->selectAll();
     box->copy();
+    // As the window does once it rests: what the earlier pictures freed goes back, so that a limit
+    // set now leaves no room for a copy of this one.
+    ReturnFreedMemory();
 }
 
 namespace {
