@@ -14,7 +14,7 @@ wait_for 10 on_the_bus stop-sign || true
 check "the window and its controls, each in its role" "$(probe controls)" "$(cat <<'CONTROLS'
 frame: STOP Sign
 label: How many points must have one side of the octagon ? [read-only]
-text:  [read-only, multi-line]
+text: STOP sign [read-only, multi-line]
 push button: Draw the STOP sign
 text: How many points must have one side of the octagon ? (labelled by How many points must have one side of the octagon ?)
 CONTROLS

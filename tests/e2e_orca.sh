@@ -126,7 +126,7 @@ on_the_bus orca || { cat "$work/orca.out" >&2; fail "Orca is not on the accessib
 
 start "$program"
 hear "Orca starts, then the main window is announced by its caption and the picture box has the focus" \
-    "Screen reader on." "STOP Sign frame." "read only text."
+    "Screen reader on." "STOP Sign frame." "STOP sign read only text."
 
 # A person who cannot see the window moves by Tab. (A click would do as well, but Orca then
 # takes the focus from the mouse event and often stays silent.)
@@ -136,7 +136,7 @@ xdotool key Tab
 hear "Tab: the text box, named by its prompt" \
     "How many points must have one side of the octagon ? text."
 xdotool key Tab
-hear "Tab: the picture box, empty, is read-only text" "read only text."
+hear "Tab: the picture box, empty, is read-only text named by what it shows" "STOP sign read only text."
 xdotool key Tab
 hear "Tab: the button" "Draw the STOP sign push button."
 
@@ -144,7 +144,7 @@ xdotool key space
 wait_for 5 probe_says 109 count || true
 xdotool key shift+Tab
 hear "after a draw, Shift+Tab: the picture box reads the row at the caret" \
-    "read only text." "4 star characters"
+    "STOP sign read only text." "4 star characters"
 xdotool key Down
 hear "Down: the next row" "*    *"
 xdotool key Down
@@ -163,18 +163,20 @@ xdotool key ctrl+a
 xdotool type abc
 xdotool key shift+Tab
 hear "Shift+Tab: the button" "Draw the STOP sign push button."
+# The message is spoken once, as the label of the OK button that has the focus.
 xdotool key space
-hear "bad text: the first message, spoken in its dialog" "alert stop-sign." "Incorrect value."
+hear "bad text: the first message, spoken in its dialog" "alert stop-sign." \
+    "Incorrect value OK push button."
 grep -q "Remember" <<<"$said" && fail "the second message was spoken with the first"
-# Each message is answered with Space on its OK button, which closes it as the key comes up.
-# Enter closes it as the key goes down, and Qt, which holds each key until the accessibility bus
-# says whether Orca wants it, never frees a key whose window has gone meanwhile (Qt 6.4).
-xdotool key space
-hear "Space on OK: the second message, in a dialog of its own" \
-    "alert stop-sign." "Remember: The smallest side must be 3."
+# Enter and Escape close a message as the key comes up, as Space does: Qt, which holds each key
+# until the accessibility bus says whether Orca wants it, never frees a key whose window has gone
+# meanwhile (Qt 6.4), which the sanitizer build would report.
+xdotool key Return
+hear "Enter on OK: the second message, in a dialog of its own" \
+    "alert stop-sign." "Remember: The smallest side must be 3 OK push button."
 grep -q "Incorrect value" <<<"$said" && fail "the first message was spoken again"
-xdotool key space
-hear "Space on OK: back on the button" "Draw the STOP sign push button."
+xdotool key Escape
+hear "Escape on OK: back on the button" "Draw the STOP sign push button."
 
 xdotool key Tab
 hear "Tab: the text box" "How many points must have one side of the octagon ? text."
@@ -184,9 +186,100 @@ xdotool key shift+Tab
 hear "Shift+Tab: the button" "Draw the STOP sign push button."
 xdotool key space
 hear "a side too large: its one message" "alert stop-sign." \
-    "Remember: The largest side must be 2000."
+    "Remember: The largest side must be 2000 OK push button."
 xdotool key space
 hear "Space on OK: back on the button" "Draw the STOP sign push button."
+
+# However the message was opened, and answered, it is spoken exactly once: Orca hears of a click
+# late, and may take the dialog for a window it already knew, presenting only its focus.
+largest="Remember: The largest side must be 2000"
+answers=(Return Escape space)
+answered=0
+spoken_once() { # step: waits until Orca has said the message; it must have said it once
+    local step=$1 times
+    sleep 0.2
+    settle
+    for _ in $(seq 60); do
+        xdotool key shift
+        sleep 0.25
+        said_since "$heard" | cut -f2 | grep -qF -- "$largest" || continue
+        flush
+        said=$(said_since "$heard" | cut -f2)
+        heard=$(wc -l <"$log")
+        times=$(grep -cF -- "$largest" <<<"$said")
+        [[ $times -eq 1 ]] || fail "$step: the message spoken $times times: $(paste -sd'|' <<<"$said")"
+        pass "$step: $(paste -sd'|' <<<"$said" | sed 's/|/ | /g')"
+        return 0
+    done
+    fail "$step: the message was not spoken: $(said_since "$heard" | cut -f2 | paste -sd'|')"
+}
+no_message() { ! xdotool search --onlyvisible --name '^stop-sign$' >/dev/null; }
+refocus=:
+answer() { # step: closes the message with the next of the answers; back on the button
+    local key=${answers[answered++ % ${#answers[@]}]}
+    xdotool key "$key"
+    wait_for 10 no_message || fail "$1: $key left the message open"
+    $refocus
+    hear "$1, answered with $key: back on the button" "Draw the STOP sign push button."
+    grep -qF -- "$largest" <<<"$said" && fail "$1: the message was spoken again as it closed"
+    return 0
+}
+# Another window, not the program's, that is active before a click into the form.
+xmessage -geometry -0-0 "another window" >/dev/null 2>&1 &
+pids+=($!)
+other=$(window_of '^xmessage$') || fail "no other window"
+presses() { # setting: five presses each of Space, Enter, a click, a click from the other window
+    local i
+    activate "$other"
+    settle
+    activate "$form"
+    hear "$1: the form active again, its button has the focus" "Draw the STOP sign push button."
+    for i in 1 2 3 4 5; do
+        xdotool key space
+        spoken_once "$1, Space on the button ($i)"
+        answer "$1, Space on the button ($i)"
+    done
+    for i in 1 2 3 4 5; do
+        xdotool key Return
+        spoken_once "$1, Enter on the button ($i)"
+        answer "$1, Enter on the button ($i)"
+    done
+    for i in 1 2 3 4 5; do
+        xdotool mousemove $button click 1
+        spoken_once "$1, a click on the button ($i)"
+        answer "$1, a click on the button ($i)"
+    done
+    for i in 1 2 3 4 5; do
+        activate "$other"
+        settle
+        xdotool mousemove $button click 1
+        spoken_once "$1, a click on the button from another window ($i)"
+        answer "$1, a click on the button from another window ($i)"
+    done
+}
+activate() { xdotool windowactivate --sync "$1"; }
+presses "openbox"
+
+# Without a window manager the program activates its windows itself.
+openbox --exit
+wm_is_gone() { ! wm_is_up; }
+wait_for 10 wm_is_gone || fail "openbox did not end"
+activate() { xdotool windowfocus --sync "$1"; }
+# The form is where its frame was: the button has moved.
+read -r X Y _ < <(geometry_of "$form")
+button=$(on_screen Button1 1)
+# Nothing gives the focus back to the form when the message closes, and X leaves it where the
+# pointer is, which Qt does not count: the focus is given to another window and back.
+refocus_form() {
+    activate "$other"
+    activate "$form"
+}
+refocus=refocus_form
+presses "no window manager"
+# Back with one, which closes the form as its close button does.
+openbox >>"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 wm_is_up || fail "openbox did not start again"
 
 # Qt holds each key a while, asking the accessibility bus whether Orca wants it, and would leave
 # those still held unfreed if it ended now.

@@ -31,7 +31,19 @@ struct Alert
     QString name, description;
     QStringList children;
     QStringList events;
+    // The message as the OK button's label, and the control the message labels, by their
+    // relations.
+    QStringList labelsOfOk;
+    QStringList labelledByMessage;
 };
+
+QStringList namesOf(const QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> &related)
+{
+    QStringList names;
+    for (const auto &[other, relation] : related)
+        names << other->text(QAccessible::Name);
+    return names;
+}
 
 void onNextDialog(std::function<void(const Alert &)> check)
 {
@@ -49,6 +61,10 @@ void onNextDialog(std::function<void(const Alert &)> check)
                                  QMetaEnum::fromType<QAccessible::Role>().valueToKey(
                                      child->role())) +
                     ": " + child->text(QAccessible::Name);
+            if (child->role() == QAccessible::Button)
+                seen.labelsOfOk = namesOf(child->relations(QAccessible::Label));
+            if (child->role() == QAccessible::StaticText)
+                seen.labelledByMessage = namesOf(child->relations(QAccessible::Labelled));
         }
         seen.events = AccessibilityRecorder::namesFor(dialog);
         // The next dialog may be made where this one was: its events must be its own.
@@ -230,8 +246,8 @@ void TestAccessibility::controls_data()
         << int(Edit) << QAccessible::EditableText << prompt << true << false << false;
     QTest::newRow("the button: a push button")
         << int(Button) << QAccessible::Button << "Draw the STOP sign" << true << false << false;
-    QTest::newRow("the picture box: read-only multi-line text")
-        << int(Memo) << QAccessible::EditableText << "" << true << true << true;
+    QTest::newRow("the picture box: read-only multi-line text named by what it shows")
+        << int(Memo) << QAccessible::EditableText << "STOP sign" << true << true << true;
 }
 
 void TestAccessibility::controls()
@@ -299,10 +315,12 @@ void TestAccessibility::messageIsAnAlert_data()
     QTest::newRow("bad text") << "Incorrect value";
     QTest::newRow("too small") << "Remember: The smallest side must be 3";
     QTest::newRow("too large") << "Remember: The largest side must be 2000";
+    QTest::newRow("ampersands, no mnemonic") << "Salt & pepper && &more &";
 }
 
-// Announced as an alert whose description is the message, so that a screen reader speaks it
-// the moment the dialog appears; the label and the button stay as they were.
+// An alert whose message labels its OK button: a screen reader speaks the message with the
+// focus on OK, which it presents however the dialog was opened, and only there. A description
+// of the same text would be spoken a second time.
 void TestAccessibility::messageIsAnAlert()
 {
     QFETCH(QString, message);
@@ -313,8 +331,10 @@ void TestAccessibility::messageIsAnAlert()
     onNextDialog([&](const Alert &alert) {
         QCOMPARE(alert.role, QAccessible::AlertMessage);
         QCOMPARE(alert.name, vcl::applicationTitle());
-        QCOMPARE(alert.description, message);
+        QCOMPARE(alert.description, QString());
         QCOMPARE(alert.children, (QStringList {"StaticText: " + message, "Button: OK"}));
+        QCOMPARE(alert.labelsOfOk, QStringList {message});
+        QCOMPARE(alert.labelledByMessage, QStringList {"OK"});
         QCOMPARE(alert.events.count("Alert"), 1);
         shown = true;
     });
@@ -330,10 +350,10 @@ void TestAccessibility::badTextGivesTwoAlertsInOrder()
     QStringList spoken;
     onNextDialog([&](const Alert &first) {
         onNextDialog([&](const Alert &second) {
-            spoken << second.description;
+            spoken << second.labelsOfOk;
             QCOMPARE(second.events.count("Alert"), 1);
         });
-        spoken << first.description;
+        spoken << first.labelsOfOk;
         QCOMPARE(first.events.count("Alert"), 1);
     });
     form->Edit1->SetText("abc");

@@ -55,6 +55,11 @@ private slots:
     void messageDialogClosesWith_data();
     void messageDialogClosesWith();
     void messageKeepsItsSize();
+    void ampersandsAreShownAsTheyAre();
+    void closesOnTheReleaseOfAKeyWhosePressItSaw_data();
+    void closesOnTheReleaseOfAKeyWhosePressItSaw();
+    void aReleaseWithoutItsPressIsIgnored_data();
+    void aReleaseWithoutItsPressIsIgnored();
     void drawWaitsForEachDialog();
 
 private:
@@ -175,6 +180,126 @@ void TestMessageDialog::messageKeepsItsSize()
     ShowMessage("Incorrect value");
     QVERIFY(!maximised);
     QCOMPARE(after, before);
+}
+
+// The message labels its OK button, and a label of a button reads "&" as a mnemonic's mark: each
+// one is shown and copied as written nonetheless.
+void TestMessageDialog::ampersandsAreShownAsTheyAre()
+{
+    const QString message = "Salt & pepper && &more &";
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *label = dialog->findChild<QLabel *>();
+        label->setSelection(0, int(message.size()));
+        shown = label->selectedText();
+        dialog->reject();
+    });
+    ShowMessage(message.toStdString());
+    QCOMPARE(shown, message);
+}
+
+void closingKeys()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("onTheMessage");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Enter, the message clicked into")
+        << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Escape, the message clicked into")
+        << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
+}
+
+// Where the keys of the dialog now up go: its OK button, which takes the focus when the window
+// does, or the message when a click has put the focus there.
+QWidget *keyTarget(QDialog *dialog, bool onTheMessage)
+{
+    QWidget *target = onTheMessage ? static_cast<QWidget *>(dialog->findChild<QLabel *>())
+                                   : dialog->findChild<QPushButton *>();
+    target->setFocus(onTheMessage ? Qt::MouseFocusReason : Qt::ActiveWindowFocusReason);
+    return dialog->focusWidget() == target ? target : nullptr;
+}
+
+void TestMessageDialog::closesOnTheReleaseOfAKeyWhosePressItSaw_data()
+{
+    closingKeys();
+}
+
+// Enter and Escape close the message as the key comes up, as Space on its button does: the
+// window must outlive the release, which a screen reader's bridge may still hold.
+void TestMessageDialog::closesOnTheReleaseOfAKeyWhosePressItSaw()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, onTheMessage);
+    bool openAfterPress = false, closedAfterRelease = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QWidget *target = keyTarget(dialog, onTheMessage);
+        if (!target) {
+            dialog->reject();
+            QFAIL("the focus is not where the keys were to go");
+        }
+        QTest::keyPress(target, Qt::Key(key), modifiers);
+        openAfterPress = dialog->isVisible();
+        if (dialog->isVisible())
+            QTest::keyRelease(target, Qt::Key(key), modifiers);
+        closedAfterRelease = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ShowMessage("Incorrect value");
+    QVERIFY(openAfterPress);
+    QVERIFY(closedAfterRelease);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMessageDialog::aReleaseWithoutItsPressIsIgnored_data()
+{
+    closingKeys();
+}
+
+// The press of Enter on the form's button opens the message, and that key comes up on the
+// message: it stays, until a press and release of its own close it.
+void TestMessageDialog::aReleaseWithoutItsPressIsIgnored()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, onTheMessage);
+    bool openAfterLoneRelease = false, openAfterOtherKey = false, closedAfterClick = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QWidget *target = keyTarget(dialog, onTheMessage);
+        if (!target) {
+            dialog->reject();
+            QFAIL("the focus is not where the keys were to go");
+        }
+        QTest::keyRelease(target, Qt::Key(key), modifiers);
+        openAfterLoneRelease = dialog->isVisible();
+        // The press of another closing key does not make this one's release its own.
+        const Qt::Key other = key == Qt::Key_Escape ? Qt::Key_Return : Qt::Key_Escape;
+        if (dialog->isVisible()) {
+            QTest::keyPress(target, other);
+            QTest::keyRelease(target, Qt::Key(key), modifiers);
+        }
+        openAfterOtherKey = dialog->isVisible();
+        if (dialog->isVisible())
+            QTest::keyClick(target, Qt::Key(key), modifiers);
+        closedAfterClick = !dialog->isVisible();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ShowMessage("Incorrect value");
+    QVERIFY(openAfterLoneRelease);
+    QVERIFY(openAfterOtherKey);
+    QVERIFY(closedAfterClick);
 }
 
 // The command goes on only once each dialog has closed, and the main window takes no input

@@ -1,6 +1,6 @@
 #include "vcl/dialogs.h"
-#include "vcl/qt/application_title.h"
 #include "vcl/forms.h"
+#include "vcl/qt/application_title.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 
@@ -48,8 +48,23 @@ protected:
     {
         if (event->matches(QKeySequence::Copy))
             QGuiApplication::clipboard()->setText(message);
-        else
+        else if (!closingKey(event))
             QDialog::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (!closingKey(event))
+            QDialog::keyReleaseEvent(event);
+    }
+
+    // The OK button would take Enter on its press: the dialog takes it first, wherever the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            closingKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QDialog::eventFilter(watched, event);
     }
 
     // A message keeps its size: where the title bar offers to maximise it anyway (Qt's own, on
@@ -60,11 +75,36 @@ protected:
         if (event->type() == QEvent::WindowStateChange && isMaximized())
             setWindowState(windowState() & ~Qt::WindowMaximized);
     }
+
+private:
+    // Enter and Escape close the dialog as the key comes up, as Space on OK does: Qt's
+    // accessibility bridge may still hold the release, and loses it unfreed if its window has gone
+    // by then (Qt 6.4). Only a release whose press came here counts: the press of Enter on the
+    // form's button opens the dialog, and comes up here. Returns whether the key was one of them.
+    bool closingKey(QKeyEvent *event)
+    {
+        const int key = event->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) ||
+            (event->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            pressed = key;
+        } else if (key == pressed && !event->isAutoRepeat()) {
+            pressed = 0;
+            if (key == Qt::Key_Escape)
+                reject();
+            else
+                accept();
+        }
+        event->accept();
+        return true;
+    }
+
+    int pressed = 0;
 };
 
-// The dialog is an alert to screen readers, its message its description: both are known
-// before it is shown, so the message is spoken with the dialog, not when its label happens to be
-// found.
+// The dialog is an alert to screen readers. Its message labels its OK button rather than being
+// the dialog's description as well: a screen reader would speak it once for each.
 QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
 {
     if (auto *dialog = dynamic_cast<MessageDialog *>(object))
@@ -90,9 +130,9 @@ void showDialog(const String &message)
                              Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(vcl::applicationTitle());
     dialog.message = vcl::toQString(message);
-    dialog.setAccessibleDescription(dialog.message);
 
-    auto *text = new QLabel(dialog.message);
+    // A label of a button reads "&" as a mnemonic's mark: each one is doubled to be shown as it is.
+    auto *text = new QLabel(QString(dialog.message).replace(u'&', QStringLiteral("&&")));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -110,7 +150,7 @@ void showDialog(const String &message)
                            QFontMetrics(barFont).horizontalAdvance(dialog.windowTitle()) +
                                2 * ClientBarWidestSide);
     }
-    const int natural = std::max(text->fontMetrics().horizontalAdvance(text->text()), caption);
+    const int natural = std::max(text->fontMetrics().horizontalAdvance(dialog.message), caption);
     text->setMinimumWidth(std::min(natural + 1, screen->geometry().width() / 2));
 
     // The one button is both default and cancel: Enter, Escape and a click all close the dialog.
@@ -118,6 +158,11 @@ void showDialog(const String &message)
     ok->setDefault(true);
     ok->setMinimumWidth(75);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    ok->installEventFilter(&dialog);
+    text->installEventFilter(&dialog);
+    // The message is spoken with the focus on OK, which a screen reader presents however the
+    // dialog was opened, even when it heard of the dialog's window too late to present that.
+    text->setBuddy(ok);
 
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(text);

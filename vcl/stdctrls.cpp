@@ -204,6 +204,8 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     auto *grid = widgetAs<vcl::TextGrid>();
     // Screen readers read the box a row at a time, never as one value of millions of characters.
     vcl::TextGridAccessible::install();
+    // Announced by what it shows rather than as nameless "read only text".
+    grid->setAccessibleName(QStringLiteral("STOP sign"));
     grid->setLines(&Lines->Lines());
     grid->setCentred(description.Alignment == taCenter);
     const auto scrollBars =
