@@ -309,14 +309,14 @@ drag_action() {
     for ((i = 0; i < steps; i++)); do
         pick memo edit off client
         if [[ $P == off ]]; then point_off || point_on client; else point_on "$P" || point_on client; fi
-        moves+=(mousemove "$PX" "$PY" sleep 0.05)
+        moves+=(mousemove "$PX" "$PY" sleep 0.15)
         path+=" $PX,$PY"
     done
     rand 4
     ((R > 0)) || shift_held=shift
     note "drag${shift_held:+ with shift} from ${from/ /,} through$path"
     xdotool mousemove $from ${shift_held:+keydown shift} mousedown 1 sleep 0.05 \
-        "${moves[@]}" mouseup 1 ${shift_held:+keyup shift}
+        "${moves[@]}" sleep 0.15 mouseup 1 ${shift_held:+keyup shift}
 }
 
 wheel_action() {
