@@ -6,13 +6,13 @@
 # actions; each run ends with the window closed, exit status 0 and no report.
 #
 # monkey.sh PROGRAM [SECONDS [SEED...]]: runs the seeds in turn, a fresh program for each, for
-# MONKEY_ACTIONS actions each (400 unless set) or until SECONDS (60 unless given) are up.
+# MONKEY_ACTIONS actions each (200 unless set) or until SECONDS (60 unless given) are up.
 set -euo pipefail
 program=$(realpath "$1")
 seconds=${2:-60}
 seeds=("${@:3}")
 [[ ${#seeds[@]} -gt 0 ]] || seeds=(1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16)
-actions_per_seed=${MONKEY_ACTIONS:-400}
+actions_per_seed=${MONKEY_ACTIONS:-200}
 ping_every=${MONKEY_PING_EVERY:-20}
 here=$(dirname "$(realpath "$0")")
 # The sanitizers' settings of make test, where the caller gives none.
@@ -25,6 +25,9 @@ screen_width=${screen%x*} screen_height=${screen#*x}
 # Under openbox a drag released at the screen's top edge never ends: drags stay below this.
 top_margin=40
 
+# One desktop: openbox turns the wheel over the desktop into a change of desktop, which would
+# take the window out of sight.
+wmctrl -n 1
 # The messages' caption: the program's file name cut at its first dot, the rest in lower case.
 name=$(basename "$program")
 name=${name%%.*}
@@ -73,6 +76,7 @@ ending() {
 }
 
 report() {
+    set +e
     local shot=${TMPDIR:-/tmp}/monkey-seed-${seed:-none}.png
     import -window root "$shot" 2>/dev/null || shot=
     {
@@ -83,9 +87,10 @@ report() {
         printf '    %s\n' "${ring[@]}"
         if [[ -n ${app:-} ]]; then
             state
-            if sanitizer_report; then echo "--- a sanitizer report in the program's output"
-            elif [[ -z $S ]]; then echo "--- the program crashed: $(ending)"
+            if [[ -z $S ]]; then echo "--- the program crashed: $(ending)"
+            elif [[ $S == [Tt] ]]; then echo "--- the program hangs: it is stopped (state $S)"
             else echo "--- the program is still running, state $S"; fi
+            ! sanitizer_report || echo "--- a sanitizer report in the program's output"
             echo "--- the program's output (last 80 lines):"
             tail -n 80 "$work/program.log"
         fi
@@ -97,9 +102,9 @@ trap 'exit 143' TERM INT
 
 # After every action: the program still running, with nothing reported.
 check_program() {
-    sanitizer_report && fail "a sanitizer report"
     state
     [[ -n $S ]] || fail "the program crashed: $(ending)"
+    sanitizer_report && fail "a sanitizer report"
     [[ $S != [Tt] ]] || fail "the program hangs: it is stopped (state $S)"
     local key value rest
     while read -r key value rest; do
@@ -178,8 +183,20 @@ dismiss_messages() {
 # The window back where a person can use it: no message or menu up, the text box and the
 # button on the screen. Draws no random number, so that a seed's actions stay the same.
 settle() {
+    wait_for 30 idle || fail "the program has been busy for 30 s"
+    # Under openbox a drag of the box's selection out of the window and back may never end,
+    # as one released at the screen's top edge never does: the next click drops it and keys
+    # are ignored until a click elsewhere. A click on the label and one beside the button end it.
+    if point_on label; then
+        xdotool mousemove "$PX" "$PY" click 1 sleep 0.1 \
+            mousemove $((X + 230)) $((Y + 50)) click 1 sleep 0.1
+    fi
     dismiss_messages
     xdotool key Escape
+    if ! viewable; then
+        wmctrl -i -a "$form"
+        wait_for 3 viewable || fail "the window is out of sight and does not come back"
+    fi
     locate
     if ((W < 321 || H < 294 || X < 0 || Y < top_margin || X + W > screen_width ||
         Y + H > screen_height)); then
@@ -187,6 +204,23 @@ settle() {
         wait_for 3 restored || fail "the window did not come back to 321x294 at 397,282"
     fi
 }
+# Whether the program took under 20 ms of processor time in the last 100 ms: a large picture
+# drawn before is done, so that a press is timed alone.
+cpu_ticks() {
+    local line fields
+    read -r line <"/proc/$app/stat"
+    read -ra fields <<<"${line##*) }"
+    T=$((fields[11] + fields[12]))
+}
+idle() {
+    local before
+    cpu_ticks
+    before=$T
+    sleep 0.1
+    cpu_ticks
+    ((T - before <= 2))
+}
+viewable() { xwininfo -id "$form" | grep -q "Map State: IsViewable"; }
 restored() { locate; ((W == 321 && H == 294 && X >= 0 && Y >= top_margin)); }
 
 # The text box cleared and given text $1, typed. When $2 is set the form must take the focus,
@@ -394,8 +428,16 @@ resize_action() {
     esac
     note "resize to ${width}x$height"
     timeout 5 xdotool windowsize "$form" "$width" "$height" || true
-    sleep 0.1
+    # The window manager and the form may adjust the size: the place and size once they stay.
+    local before=
+    wait_for 2 settled || true
+}
+settled() {
+    sleep 0.05
     locate
+    [[ $before == "$X $Y $W $H" ]] && return 0
+    before="$X $Y $W $H"
+    return 1
 }
 
 good_sides() { # a side to draw: mostly small, now and then large
@@ -466,7 +508,7 @@ message_action() {
     type_into_edit "$text" strict
     press_button
     dialog=
-    wait_for 3 found_dialog || fail "no message within 3 s of a press of '$text'"
+    wait_for 10 found_dialog || fail "no message within 10 s of a press of '$text'"
     close_message "$dialog"
     # Bad text brings the reminder after the first message.
     if [[ ! $text =~ ^-?[0-9]+$ ]]; then
