@@ -85,9 +85,11 @@ report() {
         [[ -z $shot ]] || echo "--- the screen at the failure: $shot"
         echo "--- the last actions:"
         printf '    %s\n' "${ring[@]}"
+        [[ -z ${stopped:-} ]] || echo "--- the run was stopped from outside (TERM or INT)"
         if [[ -n ${app:-} ]]; then
             state
-            if [[ -z $S ]]; then echo "--- the program crashed: $(ending)"
+            if [[ -z $S && -n ${closing:-} ]]; then echo "--- the window closed, the program $(ending)"
+            elif [[ -z $S ]]; then echo "--- the program crashed: $(ending)"
             elif [[ $S == [Tt] ]]; then echo "--- the program hangs: it is stopped (state $S)"
             else echo "--- the program is still running, state $S"; fi
             ! sanitizer_report || echo "--- a sanitizer report in the program's output"
@@ -98,7 +100,7 @@ report() {
 }
 trap 'status=$?; ((status == 0)) || report; finish' EXIT
 # A timeout's TERM ends the run through the same report and clean-up.
-trap 'exit 143' TERM INT
+trap 'stopped=1; exit 143' TERM INT
 
 # After every action: the program still running, with nothing reported.
 check_program() {
@@ -177,8 +179,18 @@ dismiss_messages() {
         fi
         ((++count <= 6)) || fail "messages keep coming"
         timeout 5 xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || true
-        wait_for 3 window_gone "$dialog" || fail "a message did not close with Escape"
+        wait_for 2 window_gone "$dialog" && continue
+        # The keys may have gone to another window: then its button, which needs no focus.
+        note "the message did not close with Escape: its button instead"
+        click_ok "$dialog"
+        wait_for 2 window_gone "$dialog" ||
+            fail "a message closed neither with Escape nor with a click on its button"
     done
+}
+click_ok() { # the one button, centred at the foot of dialog $1
+    local x y width height
+    read -r x y width height < <(geometry_of "$1")
+    xdotool mousemove $((x + width / 2)) $((y + height - 20)) click 1
 }
 # The window back where a person can use it: no message or menu up, the text box and the
 # button on the screen. Draws no random number, so that a seed's actions stay the same.
@@ -480,8 +492,7 @@ close_message() { # dialog
     read -r x y width height < <(geometry_of "$dialog")
     case $how in
     Tab-space) xdotool key Tab space ;;
-    # The one button, centred at the foot of the dialog.
-    click-OK) xdotool mousemove $((x + width / 2)) $((y + height - 20)) click 1 ;;
+    click-OK) click_ok "$dialog" ;;
     # Openbox's close button, at the right end of the frame's title bar.
     click-close)
         read -r x y width height < <(geometry_of "$(frame_of "$dialog")")
@@ -590,6 +601,7 @@ run_seed() {
     hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$app/status")
     settle
     note "close the window"
+    closing=1
     wmctrl -c "STOP Sign"
     wait_for 60 gone || fail "the program did not end within 60 s of its window's close"
     sanitizer_report && fail "a sanitizer report at exit"
@@ -604,7 +616,7 @@ run_seed() {
     [[ -n $first_rss ]] || first_rss=$rss_start
     ((rss_peak <= all_peak)) || all_peak=$rss_peak
     last_rss=$rss_end
-    app=
+    app= closing=
 }
 gone() { state; [[ -z $S ]]; }
 
