@@ -196,13 +196,11 @@ click_ok() { # the one button, centred at the foot of dialog $1
 # button on the screen. Draws no random number, so that a seed's actions stay the same.
 settle() {
     wait_for 30 idle || fail "the program has been busy for 30 s"
-    # Under openbox a drag of the box's selection out of the window and back may never end,
-    # as one released at the screen's top edge never does: the next click drops it and keys
-    # are ignored until a click elsewhere. A click on the label and one beside the button end it.
-    if point_on label; then
-        xdotool mousemove "$PX" "$PY" click 1 sleep 0.1 \
-            mousemove $((X + 230)) $((Y + 50)) click 1 sleep 0.1
-    fi
+    # Under openbox a drag of the box's selection over the desktop or the frame may never end,
+    # as one released at the screen's top edge never does: keys and clicks are then ignored. A
+    # short drag within the box below ends it; Escape or a click does not.
+    local ended=
+    end_drag && ended=1
     dismiss_messages
     xdotool key Escape
     if ! viewable; then
@@ -215,6 +213,12 @@ settle() {
         timeout 5 xdotool windowsize "$form" 321 294 windowmove "$form" 397 282 || true
         wait_for 3 restored || fail "the window did not come back to 321x294 at 397,282"
     fi
+    [[ -n $ended ]] || end_drag
+}
+end_drag() { # a short drag in the box below, where it is on the screen
+    ((H > 160 && W > 140)) && point_in $((X + 20)) $((Y + 80)) 80 60 || return 1
+    xdotool mousemove "$PX" "$PY" mousedown 1 mousemove $((PX + 20)) $((PY + 10)) sleep 0.2 \
+        mousemove $((PX + 30)) $((PY + 20)) mouseup 1 sleep 0.1
 }
 # Whether the program took under 20 ms of processor time in the last 100 ms: a large picture
 # drawn before is done, so that a press is timed alone.
