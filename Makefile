@@ -1,7 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build run test install package bench fuzz memcheck clean
+.PHONY: all setup build run test monkey install package bench fuzz memcheck clean
 
 all: build
 
@@ -31,6 +31,13 @@ test: build $(SANITIZE)/CMakeCache.txt
 
 $(SANITIZE)/CMakeCache.txt: | setup
 	cmake -S . -B $(SANITIZE) -DSTOP_SIGN_SANITIZE=ON
+
+# The sanitizer build in its real window, driven at random from a fixed list of seeds for
+# MONKEY_SECONDS: any sanitizer report, crash, hang or unanswered press fails it with its seed.
+MONKEY_SECONDS := 600
+monkey: $(SANITIZE)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS) --target stop-sign
+	$(SANITIZER_ENV) bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
 
 # The program, its desktop entry, icons and metainfo under PREFIX; DESTDIR stages them elsewhere.
 PREFIX := /usr/local
