@@ -165,6 +165,9 @@ random_point() {
     fi
 }
 
+# xdotool reads the text it types in the locale's encoding: the non-ASCII text needs UTF-8,
+# whatever locale the machine runs the tests in.
+type_text() { LC_ALL=C.UTF-8 xdotool type --delay "$1" -- "$2"; } # delay in ms, text
 dialog_up() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
 # Closes every message up with Escape, waiting a little for the reminder that follows bad text.
 dismiss_messages() {
@@ -251,7 +254,7 @@ type_into_edit() {
         dismiss_messages
     done
     xdotool key ctrl+a BackSpace
-    [[ -z $1 ]] || xdotool type --delay 4 -- "$1"
+    [[ -z $1 ]] || type_text 4 "$1"
 }
 press_button() { point_on button && xdotool mousemove "$PX" "$PY" click 1; }
 
@@ -331,7 +334,7 @@ type_action() {
         text+=$P
     done
     note "type '$text'"
-    xdotool type --delay 8 -- "$text"
+    type_text 8 "$text"
 }
 
 click_action() {
