@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private slots:
+    void endsWellWithoutAForm();
     void knownByItsDesktopEntry();
     void windowsCarryTheIcon();
     void messageBelongsToTheMainForm();
@@ -25,6 +27,20 @@ private slots:
     void fitInto();
     void formOpensAtItsPlaceWhereItFits();
 };
+
+// Run as a program of its own with this argument, the test starts the application and ends
+// at once, before any font was asked for: fontconfig's start may still be running.
+constexpr char WithoutAForm[] = "--end-without-a-form";
+
+void TestApplication::endsWellWithoutAForm()
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(WithoutAForm)});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
 
 // Whatever the executable is called (here the test's own name), Wayland's app_id and the
 // class of X11's WM_CLASS name the desktop entry.
@@ -144,6 +160,10 @@ void TestApplication::formOpensAtItsPlaceWhereItFits()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && qstrcmp(argv[1], WithoutAForm) == 0) {
+        TApplication application(argc, argv);
+        return 0;
+    }
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
     TestApplication test;

@@ -1,5 +1,7 @@
 #include "vcl/qt/qt_support.h"
 
+#include "vcl/qt/startup.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -30,6 +32,9 @@ const Substitute substitutes[] = {
 
 QFont toQFont(const TFontDescription &font)
 {
+    // The first font the window asks for is the first Qt looks up.
+    if (qApp)
+        awaitFontconfig();
     QFont result;
     result.setFamilies({toQString(font.Name)});
     for (const Substitute &s : substitutes) {

@@ -7,9 +7,13 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -143,10 +147,47 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const Q
     startMessages.push_back(message);
 }
 
+// FcInit on a thread of its own. A program that ends before it asked for a font waits for it
+// at exit, which ends the thread before fontconfig's memory goes.
+class FontconfigStart
+{
+public:
+    FontconfigStart() = default;
+    FontconfigStart(const FontconfigStart &) = delete;
+    FontconfigStart &operator=(const FontconfigStart &) = delete;
+    ~FontconfigStart() { await(); }
+
+    void begin()
+    {
+        await();
+        try {
+            thread = std::thread([] { FcInit(); });
+        } catch (const std::exception &) {
+            // No thread to be had: Qt starts fontconfig itself once it needs a font.
+        }
+    }
+    void await()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    std::thread thread;
+};
+
+FontconfigStart fontconfigStart;
+
 } // namespace
+
+void awaitFontconfig()
+{
+    fontconfigStart.await();
+}
 
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 {
+    fontconfigStart.begin();
     if (argc > 0 && argv[0] && *argv[0])
         programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
     platformChosenHere = choosePlatform();
