@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
@@ -476,6 +478,7 @@ private slots:
     void mouseSelects_data();
     void mouseSelects();
     void dragOutsideScrolls();
+    void dragOfTheSelectionEndsThePress();
     void dragOutsideScrollsSideways_data();
     void dragOutsideScrollsSideways();
     void pointToPlace_data();
@@ -1247,6 +1250,57 @@ void TestTextGrid::dragOutsideScrolls()
     QTRY_COMPARE_LT(grid.verticalScrollBar()->value(), stopped - 1);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
     QCOMPARE_LT(grid.caret(), grid.anchor());
+}
+
+// Counts the objects other than widgets made children of a widget.
+class ChildrenMade : public QObject
+{
+public:
+    explicit ChildrenMade(QObject *parent) { parent->installEventFilter(this); }
+    int objects = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded &&
+            !static_cast<QChildEvent *>(event)->child()->isWidgetType())
+            ++objects;
+        return false;
+    }
+};
+
+// A drag of the selection out of the box takes the rest of the press, its release included:
+// once it has ended, nothing of the press starts another drag or scrolls the view on, though
+// the mouse stays below the box. (The timer that scrolls while the mouse is held outside began
+// once the drag had ended, and from then on started a drag with no button held.)
+void TestTextGrid::dragOfTheSelectionEndsThePress()
+{
+    Pair pair(memoLook(), picture(100));
+    TextGrid &grid = *pair.grid;
+    QWidget *viewport = grid.viewport();
+    grid.selectAll();
+    const QPoint below(viewport->width() / 2, viewport->height() + 30);
+    QCursor::setPos(viewport->mapToGlobal(below));
+    if (QCursor::pos() != viewport->mapToGlobal(below))
+        QSKIP("this platform has no cursor to place");
+    // Each drag is a QDrag made the viewport's child, its only child that is not a widget.
+    ChildrenMade drags(viewport);
+    // Where the platform runs a drag of its own, its loop ends on a release to the window.
+    QWindow *window = grid.window()->windowHandle();
+    const QPoint belowInWindow = viewport->mapTo(grid.window(), below);
+    QTimer dropper;
+    connect(&dropper, &QTimer::timeout, [window, belowInWindow] {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, belowInWindow);
+    });
+    dropper.start(50);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, pointOn(grid, 2, 3));
+    QTest::mouseMove(viewport, below);
+    const int top = grid.verticalScrollBar()->value();
+    QTest::qWait(500);
+    dropper.stop();
+    QCOMPARE(grid.verticalScrollBar()->value(), top);
+    QCOMPARE(drags.objects, 1);
+    QVERIFY(grid.hasSelection());
 }
 
 void TestTextGrid::dragOutsideScrollsSideways_data()

@@ -96,7 +96,7 @@ public:
     void selectWordAt(GridPosition p);
     void extendWordwiseSelection(GridPosition suggested, qreal mouseX);
     void extendBlockwiseSelection(GridPosition suggested);
-    void mouseMoved(QPointF pos);
+    bool mouseMoved(QPointF pos);
     void startDrag();
     void autoScroll();
 
@@ -549,17 +549,19 @@ void TextGrid::Private::extendBlockwiseSelection(GridPosition suggested)
     putOnClipboard(QClipboard::Selection);
 }
 
-// A move with the button held, in content coordinates.
-void TextGrid::Private::mouseMoved(QPointF pos)
+// A move with the button held, in content coordinates. Returns false once it has started a drag
+// of the selection: the drag takes the rest of the press, its release included.
+bool TextGrid::Private::mouseMoved(QPointF pos)
 {
     const bool words = wordOnDoubleClick && wordOnDoubleClick->hasSelection();
     const bool wholeRows = lineOnTripleClick && lineOnTripleClick->hasSelection();
     if (!(mousePressed || mightStartDrag || words || wholeRows))
-        return;
+        return true;
     if (mightStartDrag) {
-        if ((pos.toPoint() - mousePressPos).manhattanLength() > QApplication::startDragDistance())
-            startDrag();
-        return;
+        if ((pos.toPoint() - mousePressPos).manhattanLength() <= QApplication::startDragDistance())
+            return true;
+        startDrag();
+        return false;
     }
     const GridPosition hit = layout().hitTest(pos);
     if (wholeRows)
@@ -568,11 +570,16 @@ void TextGrid::Private::mouseMoved(QPointF pos)
         extendWordwiseSelection(hit, pos.x());
     else if (mousePressed)
         setCursorPosition(hit, MoveMode::KeepAnchor);
+    return true;
 }
 
 void TextGrid::Private::startDrag()
 {
+    // Nothing is left of the press once the drag has ended: no drag to start again, and no view
+    // to scroll after a mouse that is no longer held.
     mousePressed = false;
+    mightStartDrag = false;
+    autoScrollTimer.stop();
     const auto [start, end] = q->selection();
     // From the mouse's move, where nothing catches: a drag there is no memory for does not start.
     std::unique_ptr<QDrag> drag;
@@ -595,6 +602,9 @@ void TextGrid::Private::autoScroll()
     QMouseEvent move(QEvent::MouseMove, pos, q->viewport()->mapTo(q->window(), pos), globalPos,
                      Qt::LeftButton, Qt::LeftButton, QGuiApplication::keyboardModifiers());
     q->mouseMoveEvent(&move);
+    // The move may have started a drag of the selection, which has ended the press.
+    if (!autoScrollTimer.isActive())
+        return;
     const int deltaY =
         std::max(pos.y() - visible.top(), visible.bottom() - pos.y()) - visible.height();
     const int deltaX =
@@ -945,7 +955,8 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint viewportPos = event->position().toPoint();
-    d->mouseMoved(d->layout().mapToContents(viewportPos));
+    if (!d->mouseMoved(d->layout().mapToContents(viewportPos)))
+        return;
     if (event->source() == Qt::MouseEventNotSynthesized) {
         if (viewport()->rect().contains(viewportPos))
             d->autoScrollTimer.stop();
