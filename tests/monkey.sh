@@ -199,9 +199,9 @@ click_ok() { # the one button, centred at the foot of dialog $1
 # button on the screen. Draws no random number, so that a seed's actions stay the same.
 settle() {
     wait_for 30 idle || fail "the program has been busy for 30 s"
-    # Under openbox a drag of the box's selection over the desktop or the frame may never end,
-    # as one released at the screen's top edge never does: keys and clicks are then ignored. A
-    # short drag within the box below ends it; Escape or a click does not.
+    # A short drag within the box below first. Without it, under openbox, some seeds lose the
+    # keys typed after the box's selection was dragged out of the window and dropped (once seen
+    # with the X focus on no window), though the drag itself has ended with its release.
     local ended=
     end_drag && ended=1
     dismiss_messages
