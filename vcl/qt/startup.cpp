@@ -148,7 +148,7 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const Q
 }
 
 // FcInit on a thread of its own. A program that ends before it asked for a font waits for it
-// at exit, which ends the thread before fontconfig's memory goes.
+// at exit: a thread still joinable then would end the program through std::terminate.
 class FontconfigStart
 {
 public:
