@@ -215,14 +215,26 @@ void closingKeys()
         << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << true;
 }
 
-// Where the keys of the dialog now up go: its OK button, which takes the focus when the window
-// does, or the message when a click has put the focus there.
-QWidget *keyTarget(QDialog *dialog, bool onTheMessage)
+// Shows a message and, once it is up, gives `keys` the dialog and where its keys go: its OK
+// button, which takes the focus when the window does, or the message when a click has put the
+// focus there. The dialog is closed afterwards if the keys left it open.
+void onTheMessageUp(bool onTheMessage, const std::function<void(QDialog &, QWidget &)> &keys)
 {
-    QWidget *target = onTheMessage ? static_cast<QWidget *>(dialog->findChild<QLabel *>())
-                                   : dialog->findChild<QPushButton *>();
-    target->setFocus(onTheMessage ? Qt::MouseFocusReason : Qt::ActiveWindowFocusReason);
-    return dialog->focusWidget() == target ? target : nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QWidget *target = onTheMessage ? static_cast<QWidget *>(dialog->findChild<QLabel *>())
+                                       : dialog->findChild<QPushButton *>();
+        target->setFocus(onTheMessage ? Qt::MouseFocusReason : Qt::ActiveWindowFocusReason);
+        if (dialog->focusWidget() != target) {
+            dialog->reject();
+            QFAIL("the focus is not where the keys were to go");
+        }
+        keys(*dialog, *target);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ShowMessage("Incorrect value");
 }
 
 void TestMessageDialog::closesOnTheReleaseOfAKeyWhosePressItSaw_data()
@@ -238,23 +250,13 @@ void TestMessageDialog::closesOnTheReleaseOfAKeyWhosePressItSaw()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, onTheMessage);
     bool openAfterPress = false, closedAfterRelease = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QWidget *target = keyTarget(dialog, onTheMessage);
-        if (!target) {
-            dialog->reject();
-            QFAIL("the focus is not where the keys were to go");
-        }
-        QTest::keyPress(target, Qt::Key(key), modifiers);
-        openAfterPress = dialog->isVisible();
-        if (dialog->isVisible())
-            QTest::keyRelease(target, Qt::Key(key), modifiers);
-        closedAfterRelease = !dialog->isVisible();
-        if (dialog->isVisible())
-            dialog->reject();
+    onTheMessageUp(onTheMessage, [&](QDialog &dialog, QWidget &target) {
+        QTest::keyPress(&target, Qt::Key(key), modifiers);
+        openAfterPress = dialog.isVisible();
+        if (dialog.isVisible())
+            QTest::keyRelease(&target, Qt::Key(key), modifiers);
+        closedAfterRelease = !dialog.isVisible();
     });
-    ShowMessage("Incorrect value");
     QVERIFY(openAfterPress);
     QVERIFY(closedAfterRelease);
     QVERIFY(!QApplication::activeModalWidget());
@@ -273,30 +275,20 @@ void TestMessageDialog::aReleaseWithoutItsPressIsIgnored()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, onTheMessage);
     bool openAfterLoneRelease = false, openAfterOtherKey = false, closedAfterClick = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QWidget *target = keyTarget(dialog, onTheMessage);
-        if (!target) {
-            dialog->reject();
-            QFAIL("the focus is not where the keys were to go");
-        }
-        QTest::keyRelease(target, Qt::Key(key), modifiers);
-        openAfterLoneRelease = dialog->isVisible();
+    onTheMessageUp(onTheMessage, [&](QDialog &dialog, QWidget &target) {
+        QTest::keyRelease(&target, Qt::Key(key), modifiers);
+        openAfterLoneRelease = dialog.isVisible();
         // The press of another closing key does not make this one's release its own.
         const Qt::Key other = key == Qt::Key_Escape ? Qt::Key_Return : Qt::Key_Escape;
-        if (dialog->isVisible()) {
-            QTest::keyPress(target, other);
-            QTest::keyRelease(target, Qt::Key(key), modifiers);
+        if (dialog.isVisible()) {
+            QTest::keyPress(&target, other);
+            QTest::keyRelease(&target, Qt::Key(key), modifiers);
         }
-        openAfterOtherKey = dialog->isVisible();
-        if (dialog->isVisible())
-            QTest::keyClick(target, Qt::Key(key), modifiers);
-        closedAfterClick = !dialog->isVisible();
-        if (dialog->isVisible())
-            dialog->reject();
+        openAfterOtherKey = dialog.isVisible();
+        if (dialog.isVisible())
+            QTest::keyClick(&target, Qt::Key(key), modifiers);
+        closedAfterClick = !dialog.isVisible();
     });
-    ShowMessage("Incorrect value");
     QVERIFY(openAfterLoneRelease);
     QVERIFY(openAfterOtherKey);
     QVERIFY(closedAfterClick);

@@ -137,6 +137,16 @@ private:
 
 const QString noMemoryToDraw = "Not enough memory to draw the STOP sign";
 
+// A case for each of the allocations one step made, failing that one. Fewer than `least` means
+// the count missed the step, and the cases would test nothing: `what` made only so many.
+void addCasePerAllocation(long long allocations, long long least, const QByteArray &what)
+{
+    if (allocations < least)
+        qFatal("%s made only %lld allocations", what.constData(), allocations);
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
 } // namespace
 
 void *operator new(std::size_t size)
@@ -254,10 +264,8 @@ void TestOutOfMemory::drawFailingAtAnAllocation_data()
         allocations = counting.allocations();
     }
     // A row apiece at the least: the count itself is not in question.
-    if (allocations < 3 * FailedSide - 2)
-        qFatal("a press of side %d made only %lld allocations", FailedSide, allocations);
-    for (long long failing = 0; failing < allocations; ++failing)
-        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+    addCasePerAllocation(allocations, 3 * FailedSide - 2,
+                         "a press of side " + QByteArray::number(FailedSide));
 }
 
 void TestOutOfMemory::drawFailingAtAnAllocation()
@@ -409,10 +417,7 @@ void TestOutOfMemory::copyFailingAtAnAllocation_data()
         copyAllOfSide7(counted);
         allocations = counting.allocations();
     }
-    if (allocations < 2)
-        qFatal("a copy made only %lld allocations", allocations);
-    for (long long failing = 0; failing < allocations; ++failing)
-        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+    addCasePerAllocation(allocations, 2, "a copy");
 }
 
 // A copy is made from a key or a click, where nothing catches: one there is no memory for is
@@ -673,10 +678,7 @@ void TestOutOfMemory::paintFailingAtAnAllocation_data()
     const long long allocations = counting.allocations();
     counting.end();
     // The glyphs are found in a paint's first rows: one allocation each at the least.
-    if (allocations < 4)
-        qFatal("a first paint made only %lld allocations", allocations);
-    for (long long failing = 0; failing < allocations; ++failing)
-        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+    addCasePerAllocation(allocations, 4, "a first paint");
 }
 
 // Qt paints from its event handling, where nothing catches: a paint that runs out of memory
