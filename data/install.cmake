@@ -1,5 +1,6 @@
 # The program as the desktop sees it: the icon in the hicolor theme (the SVG and the PNGs the
-# build rendered from it), the desktop entry and the AppStream metainfo; and the Debian package.
+# build rendered from it), the desktop entry, the AppStream metainfo and the manual page; and the
+# Debian package.
 include(GNUInstallDirs)
 
 foreach(size IN LISTS icon_sizes)
@@ -14,15 +15,38 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/stop-sign.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/io.github.stopsign.StopSign.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The manual page and the package's changelog, compressed as man-db and Debian read them; from
+# standard input, so that the header holds no name or time and two builds give the same file.
+set(man_page_gz ${PROJECT_BINARY_DIR}/stop-sign.1.gz)
+set(changelog_gz ${PROJECT_BINARY_DIR}/changelog.Debian.gz)
+set(uncompressed data/stop-sign.1 data/debian/changelog)
+set(compressed ${man_page_gz} ${changelog_gz})
+foreach(source output IN ZIP_LISTS uncompressed compressed)
+    add_custom_command(OUTPUT ${output}
+        COMMAND gzip -9n < ${PROJECT_SOURCE_DIR}/${source} > ${output}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+        COMMENT "Compressing ${source}")
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+install(FILES ${man_page_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence and the changelog where Debian keeps them.
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright ${changelog_gz}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME stop-sign)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME stop-sign)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Draw a STOP sign of asterisks with the side length you choose")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Type how many points one side of an octagon is to have and press the button: the box below
-shows the octagon's outline drawn with asterisks, with the word STOP across its middle row.")
+    "Type how many points one side of an octagon is to have and press the button:
+the box below shows the octagon's outline drawn with asterisks, with the word
+STOP across its middle row.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The first packaging of this version, as data/debian/changelog says.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "STOP Sign developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The Qt libraries come from dpkg-shlibdeps, and with libqt6gui6 the X11 platform plugin. The

@@ -27,19 +27,28 @@ grep -q -e '^Inst stop-sign ' -e 'stop-sign is already the newest version' "$wor
     { cat "$work/apt.log" >&2; fail "apt-get plan"; }
 pass "apt-get would install it"
 
+# Debian's checks of a package: nothing but what only a real maintainer's address would mend.
+allowed=(malformed-contact bogus-mail-host-in-debian-changelog)
+lintian --fail-on none "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian"; }
+complaints=$(grep -E '^[EW]: ' "$work/lintian.log" | grep -v -F -f <(printf ': %s \n' "${allowed[@]}")) ||
+    true
+[[ -z $complaints ]] || fail "lintian: $complaints"
+pass "lintian finds no error or warning but the maintainer's address"
+
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
 for file in bin/stop-sign share/applications/stop-sign.desktop \
     share/icons/hicolor/scalable/apps/stop-sign.svg \
-    share/metainfo/io.github.stopsign.StopSign.metainfo.xml; do
+    share/metainfo/io.github.stopsign.StopSign.metainfo.xml share/man/man1/stop-sign.1.gz \
+    share/doc/stop-sign/copyright share/doc/stop-sign/changelog.Debian.gz; do
     [[ -f $root/usr/$file ]] || fail "missing /usr/$file"
 done
 for size in 16 22 24 32 48 64 128 256; do
     png="$share/icons/hicolor/${size}x${size}/apps/stop-sign.png"
     [[ $(identify -format '%wx%h' "$png") == "${size}x${size}" ]] || fail "icon $png"
 done
-pass "it installs the program, its desktop entry, metainfo and icons from 16 to 256 and SVG"
+pass "it installs the program, its desktop entry, metainfo, manual page, licence, changelog and icons from 16 to 256 and SVG"
 
 desktop-file-validate "$share/applications/stop-sign.desktop" || fail "desktop-file-validate"
 pass "desktop-file-validate"

@@ -141,8 +141,18 @@ void TForm::Show()
     Handle()->show();
 }
 
-TApplication::TApplication(int &argc, char **argv)
-    : TComponent(nullptr), qt(vcl::startApplication(argc, argv))
+TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description)
+    : TApplication(argc, argv, &description)
+{
+}
+
+TApplication::TApplication(int &argc, char **argv) : TApplication(argc, argv, nullptr) { }
+
+TApplication::TApplication(int &argc, char **argv, const TApplicationDescription *description)
+    : TComponent(nullptr),
+      qt(description
+             ? vcl::startApplication(argc, argv, {description->Description, description->Version})
+             : vcl::startApplication(argc, argv))
 {
     Application = this;
     // The desktop knows the program by its entry, stop-sign.desktop, whatever the executable

@@ -26,11 +26,22 @@ protected:
     TForm(TComponent *Owner, const TFormDescription &description);
 };
 
+// What the program says of itself on its command line, to --help and --version.
+struct TApplicationDescription
+{
+    std::string_view Description;
+    std::string_view Version;
+};
+
 // The program's application object: it owns the forms and runs the event loop. Constructing it
 // makes it the global Application.
 class TApplication : public TComponent
 {
 public:
+    // The program's own: its command line is read first, and --help, --version and a mistake
+    // there are answered before any window, with no display needed.
+    TApplication(int &argc, char **argv, const TApplicationDescription &description);
+    // One whose command line is its caller's, as a test program's: all of it left to Qt.
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
@@ -48,6 +59,8 @@ public:
     TForm *MainForm() const { return mainForm; }
 
 private:
+    TApplication(int &argc, char **argv, const TApplicationDescription *description);
+
     std::unique_ptr<QApplication> qt;
     TForm *mainForm = nullptr;
 };

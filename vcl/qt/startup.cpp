@@ -185,6 +185,13 @@ void awaitFontconfig()
     fontconfigStart.await();
 }
 
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const ProgramText &program)
+{
+    // Before fontconfig's thread: an answer on the command line needs no fonts.
+    readCommandLine(argc, argv, program);
+    return startApplication(argc, argv);
+}
+
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 {
     fontconfigStart.begin();

@@ -2,6 +2,8 @@
 
 // How the program's QApplication comes to be, for the application object.
 
+#include "vcl/qt/command_line.h"
+
 #include <memory>
 
 class QApplication;
@@ -9,12 +11,14 @@ class QApplication;
 namespace vcl {
 
 // Creates the QApplication on the platform chosen for the program's windows. Where none can
-// start, ends the program with one line on standard error and exit status 1.
+// start, ends the program with one line on standard error and exit status 1. Given the program's
+// text, reads its command line first, as readCommandLine does.
 //
 // Fontconfig's own start, reading its configuration and every font cache, is a third of the
 // program's time to its first paint. It begins here, on a thread of its own, while Qt connects
 // to the display and the window is built.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
+std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const ProgramText &program);
 
 // Waits until fontconfig has started: called before the first font is looked up, so that Qt
 // finds it done rather than starting it again alongside.

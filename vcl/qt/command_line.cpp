@@ -1,0 +1,121 @@
+#include "vcl/qt/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace vcl {
+
+namespace {
+
+// The options Qt 6 takes out of the command line itself: QCoreApplication, QGuiApplication,
+// QApplication and the X11 platform ("-geometry", "-title" and "-icon" are X11's names for three
+// of QGuiApplication's). Known to the parser, so that they are not taken for mistakes; left out
+// of --help, which says in a line that they are accepted.
+constexpr const char *QtOptionsWithValue[] = {
+    "qmljsdebugger", "platform",        "platformpluginpath", "platformtheme",
+    "plugin",        "qwindowgeometry", "qwindowicon",        "qwindowtitle",
+    "session",       "style",           "stylesheet",         "display",
+    "name",          "visual",          "geometry",           "title",
+    "icon",
+};
+constexpr const char *QtFlags[] = {
+    "reverse", "widgetcount", "testability", "nograb", "dograb", "qdevel", "qdebug",
+};
+
+// What shells and getopt's programs end with when they are called wrongly.
+constexpr int BadCommandLine = 2;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct Answer
+{
+    int status;
+    std::FILE *stream;
+    QByteArray text;
+};
+
+// The answer to the command line, if it takes one, rather than the window.
+std::optional<Answer> answerTo(int argc, char **argv, const ProgramText &program)
+{
+    // The usage line names the program from QCoreApplication's arguments. The application gets
+    // a copy of them, which it takes its own option out of; the parser reads them all.
+    int count = argc;
+    std::vector<char *> copy(argv, argv + argc + 1);
+    const QCoreApplication application(count, copy.data());
+    QCoreApplication::setApplicationVersion(fromUtf8(program.version));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(fromUtf8(program.description));
+    // Not addHelpOption: its --help-all would list Qt's options as QtCore alone knows them here.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    for (const char *name : QtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : QtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString mistake;
+    if (!parser.parse(arguments))
+        mistake = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        mistake = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments()[0]);
+    const QString usage = parser.helpText();
+    if (!mistake.isEmpty()) {
+        return Answer {
+            BadCommandLine, stderr,
+            (QCoreApplication::applicationName() + QStringLiteral(": ") + mistake + u'\n' + usage)
+                .toLocal8Bit()};
+    }
+    if (parser.isSet(help)) {
+        return Answer {EXIT_SUCCESS, stdout,
+                       (usage +
+                        QStringLiteral("\nQt's own options, such as -platform, -style and "
+                                       "-reverse, are accepted as well.\n"))
+                           .toLocal8Bit()};
+    }
+    if (parser.isSet(version)) {
+        return Answer {EXIT_SUCCESS, stdout,
+                       (QCoreApplication::applicationName() + u' ' +
+                        QCoreApplication::applicationVersion() + u'\n')
+                           .toLocal8Bit()};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void readCommandLine(int argc, char **argv, const ProgramText &program)
+{
+    // Only a command line with something on it pays for reading it: the start of a plain
+    // stop-sign is timed to the millisecond.
+    if (argc < 2)
+        return;
+    if (const std::optional<Answer> answer = answerTo(argc, argv, program)) {
+        std::fputs(answer->text.constData(), answer->stream);
+        std::exit(answer->status);
+    }
+}
+
+} // namespace vcl
