@@ -1,20 +1,47 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build run test monkey install package bench fuzz memcheck clean
+.PHONY: all setup build program run test monkey install uninstall package bench fuzz memcheck clean
 
 all: build
 
+# Each command installs what it needs and no more (tools/setup names the groups): the program's
+# build alone for run, install and package; the tests, the benchmarks, the fuzzer or valgrind on
+# top of it for the commands that use them.
+setup_all := build
+setup_setup := build
+setup_build := build
+setup_program := build
+setup_run := build
+setup_install := build
+setup_package := build
+setup_test := build test
+setup_monkey := build test
+setup_bench := build bench
+setup_fuzz := fuzz
+setup_memcheck := build memcheck
+SETUP_GROUPS := $(sort $(foreach goal,$(or $(MAKECMDGOALS),all),$(setup_$(goal))))
+
 setup:
-	@tools/setup
+	@$(if $(SETUP_GROUPS),tools/setup $(SETUP_GROUPS),true)
+
+# Under sudo (sudo make install), the checkout's owner builds: only the copy into PREFIX is root's,
+# and the build folder stays the owner's to build in again.
+AS_OWNER := $(if $(and $(SUDO_USER),$(filter 0,$(shell id -u))),sudo -u $(SUDO_USER),)
 
 $(BUILD)/CMakeCache.txt: | setup
-	cmake -S . -B $(BUILD)
+	$(AS_OWNER) cmake -S . -B $(BUILD)
 
+# Everything: the program, its tests and the benchmarks.
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone, with what is installed beside it.
+PROGRAM_TARGETS := stop-sign theme_icons compressed_docs
+program: setup $(BUILD)/CMakeCache.txt
+	$(AS_OWNER) cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
+
+run: program
 	$(BUILD)/stop-sign
 
 # Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -24,10 +51,14 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
+# CTest shows no output of a skipped test: the line in which each says why follows its run.
+SAY_SKIPPED = @sed -n 's/^SKIPPED: /  skipped: /p' $(1)/Testing/Temporary/LastTest.log
 test: build $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(call SAY_SKIPPED,$(BUILD))
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	$(call SAY_SKIPPED,$(SANITIZE))
 
 $(SANITIZE)/CMakeCache.txt: | setup
 	cmake -S . -B $(SANITIZE) -DSTOP_SIGN_SANITIZE=ON
@@ -35,22 +66,32 @@ $(SANITIZE)/CMakeCache.txt: | setup
 # The sanitizer build in its real window, driven at random from a fixed list of seeds for
 # MONKEY_SECONDS: any sanitizer report, crash, hang or unanswered press fails it with its seed.
 MONKEY_SECONDS := 600
-monkey: $(SANITIZE)/CMakeCache.txt
+monkey: setup $(SANITIZE)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS) --target stop-sign
 	$(SANITIZER_ENV) bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
 
-# The program, its desktop entry, icons and metainfo under PREFIX; DESTDIR stages them elsewhere.
+# The program, its desktop entry, icons, manual page and metainfo under PREFIX, stripped; DESTDIR
+# stages them elsewhere. uninstall removes what the last install wrote.
 PREFIX := /usr/local
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+install: program
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall:
+	@test -s $(BUILD)/install_manifest.txt || \
+	    { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt lists what make install wrote"; exit 1; }
+	xargs -d '\n' rm -fv -- <$(BUILD)/install_manifest.txt
+	xargs -d '\n' -n 1 dirname <$(BUILD)/install_manifest.txt | grep '/stop-sign$$' | sort -u | \
+	    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
+	rm -f $(BUILD)/install_manifest.txt
 
 # A Debian package, build/package/stop-sign_<version>_<arch>.deb, for apt-get install.
-package: build
-	cd $(BUILD) && cpack -G DEB
+package: program
+	cd $(BUILD) && $(AS_OWNER) cpack -G DEB
 
-# Without Google Benchmark the benchmark's target is a message of what to install, and fails.
-bench: build
-	cmake --build $(BUILD) --target stop-sign-bench
+# Configured again, so that a build made before Google Benchmark was installed finds it now.
+bench: setup $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target stop-sign-bench stop-sign-edit-paint
 	$(BUILD)/bench/stop-sign-bench
 	$(BUILD)/bench/stop-sign-edit-paint
 
@@ -61,11 +102,12 @@ fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSTOP_SIGN_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
-	build-fuzz/tests/fuzz/fuzz_strtoint -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=tests/fuzz/crashes/ build-fuzz/corpus tests/fuzz/corpus
+	@bash tests/fuzz/run.sh build-fuzz/tests/fuzz/fuzz_strtoint $(FUZZ_SECONDS) build-fuzz/corpus \
+	    tests/fuzz/corpus tests/fuzz/crashes
 
 # A start, a draw, a rejected press and a close under valgrind: no error, nothing definitely lost.
-memcheck: build
+memcheck: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target memcheck_cycle
 	QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full \
 	    --show-leak-kinds=definite --errors-for-leak-kinds=definite --error-exitcode=1 \
 	    $(BUILD)/tests/memcheck_cycle

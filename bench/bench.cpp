@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -481,11 +482,29 @@ void rest(benchmark::State &state)
 
 using Benchmark = void (*)(benchmark::State &);
 
+// Interleaved repetitions are reported only once all have run, minutes later: until then a line
+// every few seconds on standard error says what is being measured.
+void sayProgress(const char *name)
+{
+    using namespace std::chrono_literals;
+    static const auto start = bench::Clock::now();
+    static auto lastSaid = start - 1h;
+    static int runs = 0;
+    ++runs;
+    const auto now = bench::Clock::now();
+    if (now - lastSaid < 5s)
+        return;
+    lastSaid = now;
+    std::fprintf(stderr, "  %3.0f s: measuring %s, %d runs so far\n",
+                 std::chrono::duration<double>(now - start).count(), name, runs);
+}
+
 void registerBenchmarks()
 {
     // A benchmark that throws is reported as failed, with the reason, and the others run on.
     const auto common = [](const char *name, Benchmark function) {
-        const auto guarded = [function](benchmark::State &state) {
+        const auto guarded = [name, function](benchmark::State &state) {
+            sayProgress(name);
             try {
                 function(state);
             } catch (const std::exception &e) {
@@ -562,6 +581,10 @@ int main(int argc, char *argv[])
     view->setLines(&viewLines.Lines());
 
     registerBenchmarks();
+    std::fprintf(stderr,
+                 "Measuring each benchmark %d times, the repetitions in random order; the "
+                 "results follow once all have run.\n",
+                 bench::Repetitions);
     bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::printSummary(reporter);

@@ -25,6 +25,23 @@ stop_orca() {
 trap 'stop_orca; finish' EXIT
 no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
 
+# Another run of this test, in a chroot of this machine say, is waited for below. An Orca of the
+# user's own, one not writing a test's debug log, is a screen reader in use: never stopped and
+# not waited for, and as this test cannot start its own beside it, the test is skipped.
+users_own_orca() {
+    local pid
+    for pid in $(pgrep -u "$(id -u)" -x orca); do
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -e '--debug-file [^ ]*/orca\.log' ||
+            { echo "$pid"; return 0; }
+    done
+    return 1
+}
+if own=$(users_own_orca); then
+    echo "SKIPPED: Orca (pid $own) is this user's own screen reader, and a second cannot start" \
+        "beside it; this test runs where no other Orca of this user does"
+    exit 77
+fi
+
 # Waits until neither Orca nor the program has used the processor for half a second: Orca has
 # then handled every event the program sent. A key pressed before that is handled first, and
 # Orca takes the window it finds active from it, so that the window's own activation, still

@@ -634,5 +634,6 @@ while ((SECONDS < deadline)); do
     next_seed=$((next_seed + 1))
     run_seed "$seed"
 done
-echo "monkey: $runs runs, $all_actions actions, $all_pings pings, slowest ping $all_slowest ms;" \
-    "RSS start $(mb "$first_rss"), peak $(mb "$all_peak"), end $(mb "$last_rss")"
+echo "monkey: no fault found in $runs runs of $all_actions actions in all: every one of" \
+    "$all_pings pings answered, the slowest in $all_slowest ms; RSS start $(mb "$first_rss")," \
+    "peak $(mb "$all_peak"), end $(mb "$last_rss")"
