@@ -82,6 +82,7 @@ mistakes=(
     "an argument after the end of options" stray     "-- stray"
     "Qt's option without its value"        -platform -platform
     "a value given to Qt's flag"           -reverse  -reverse=yes
+    "Qt's value after = where Qt needs a space" -platform -platform=offscreen
     "--help beside an unknown option"      bogus     "--help --bogus"
 )
 for ((row = 0; row < ${#mistakes[@]}; row += 3)); do

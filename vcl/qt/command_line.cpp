@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -23,6 +24,8 @@ constexpr const char *QtOptionsWithValue[] = {
     "name",          "visual",          "geometry",           "title",
     "icon",
 };
+// The only ones of them Qt also reads as -name=value; the others it would pass over.
+constexpr const char *QtOptionsWithEquals[] = {"qmljsdebugger", "style", "stylesheet"};
 constexpr const char *QtFlags[] = {
     "reverse", "widgetcount", "testability", "nograb", "dograb", "qdevel", "qdebug",
 };
@@ -33,6 +36,27 @@ constexpr int BadCommandLine = 2;
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The first of Qt's options given as -name=value where Qt reads only -name value, if any: the
+// parser takes both forms, and Qt would ignore the option without a word.
+QString valueQtWouldNotRead(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.sliced(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument.startsWith(u'-') && !argument.startsWith(QLatin1String("--")) &&
+            argument.contains(u'=')) {
+            const QString name = argument.section(u'=', 0, 0);
+            const auto named = [&](const char *option) {
+                return name == QLatin1Char('-') + QLatin1String(option);
+            };
+            if (std::any_of(std::begin(QtOptionsWithValue), std::end(QtOptionsWithValue), named) &&
+                std::none_of(std::begin(QtOptionsWithEquals), std::end(QtOptionsWithEquals), named))
+                return name;
+        }
+    }
+    return {};
 }
 
 struct Answer
@@ -79,6 +103,8 @@ std::optional<Answer> answerTo(int argc, char **argv, const ProgramText &program
     QString mistake;
     if (!parser.parse(arguments))
         mistake = parser.errorText();
+    else if (const QString unread = valueQtWouldNotRead(arguments); !unread.isEmpty())
+        mistake = QStringLiteral("Qt's option '%1' takes its value after a space.").arg(unread);
     else if (!parser.positionalArguments().isEmpty())
         mistake = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments()[0]);
     const QString usage = parser.helpText();
