@@ -173,22 +173,22 @@ public:
     explicit MemoLines(TMemo *memo) : memo(memo) { }
 
 protected:
-    // The first change of a command is where the box takes what it still needs of the old lines.
-    void Changing() override
-    {
-        if (!memo->showPending)
-            memo->widgetAs<vcl::TextGrid>()->linesChanging();
-    }
+    // Before each change the box takes what it still needs of the old lines.
+    void Changing() override { memo->widgetAs<vcl::TextGrid>()->linesChanging(); }
 
     void Changed() override
     {
-        if (memo->showPending)
-            return;
         // Marked only once posted: a post that fails for want of memory leaves a later change
         // free to post again.
-        QMetaObject::invokeMethod(
-            memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
-        memo->showPending = true;
+        if (!memo->showPending) {
+            QMetaObject::invokeMethod(
+                memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
+            memo->showPending = true;
+        }
+        // Indexed now, so that nothing reads these lines by the rows of the ones before: only
+        // the view waits for the loop. Last, as when it fails the list puts the old lines back,
+        // which the index still fits.
+        memo->widgetAs<vcl::TextGrid>()->indexChangedLines();
     }
 
 private:
@@ -229,11 +229,5 @@ TMemo::~TMemo()
 void TMemo::showLines()
 {
     showPending = false;
-    // Run from the event loop, where nothing may throw: lines the memory left cannot index are
-    // not shown, the box is emptied, and the user is told.
-    try {
-        widgetAs<vcl::TextGrid>()->linesChanged();
-    } catch (const std::bad_alloc &) {
-        vcl::showMessageWhereNothingMayThrow("Not enough memory to show the text");
-    }
+    widgetAs<vcl::TextGrid>()->showChangedLines();
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vcl {
 
@@ -44,8 +45,10 @@ class TextGrid::Private
 public:
     explicit Private(TextGrid *q) : q(q) { }
 
-    // New lines: the caret and selection back at the start, the view at the top.
-    void linesReplaced();
+    // New lines: the caret and selection back at the start at once, with what a click or a
+    // page move kept of the old ones; the view at the top and the signals when shown.
+    void forgetSelection();
+    void showReplaced();
 
     // Geometry: what a plain text box of the same font and size would have.
     const GridMetrics &metrics() const { return painter.metrics(); }
@@ -119,6 +122,9 @@ public:
     QPalette::ColorGroup textGroup = QPalette::Active;
 
     GridSelection selection;
+    // The signals a change of the lines owes until the view follows it.
+    bool caretOwed = false;
+    bool selectionOwed = false;
     bool focused = false;
     bool caretOn = false;
     QBasicTimer blinkTimer;
@@ -136,22 +142,29 @@ public:
 
 // The lines
 
-void TextGrid::Private::linesReplaced()
+void TextGrid::Private::forgetSelection()
 {
-    measureWidest();
     wordOnDoubleClick.reset();
     lineOnTripleClick.reset();
     mightStartDrag = false;
-    const GridSelection old = selection;
+    caretOwed = caretOwed || selection.caret != GridPosition {};
+    selectionOwed = selectionOwed || selection.hasSelection();
     selection = {};
     pageCaretYValid = false;
+}
+
+void TextGrid::Private::showReplaced()
+{
+    measureWidest();
     adjustScrollbars();
     ensureCursorVisible();
     q->viewport()->update();
+    const bool caretMoved = std::exchange(caretOwed, false);
+    const bool selectionMoved = std::exchange(selectionOwed, false);
     emit q->linesReset();
-    if (old.caret != selection.caret)
+    if (caretMoved)
         emit q->caretMoved();
-    if (old.hasSelection())
+    if (selectionMoved)
         emit q->selectionChanged();
 }
 
@@ -704,7 +717,8 @@ void TextGrid::setLines(const std::vector<String> *lines)
     } catch (const std::bad_alloc &) {
         failure = std::current_exception();
     }
-    d->linesReplaced();
+    d->forgetSelection();
+    d->showReplaced();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -720,11 +734,24 @@ void TextGrid::linesChanged()
     try {
         d->text.reindex();
     } catch (const std::bad_alloc &) {
+        d->text.clear();
         failure = std::current_exception();
     }
-    d->linesReplaced();
+    d->forgetSelection();
+    d->showReplaced();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void TextGrid::indexChangedLines()
+{
+    d->text.reindex();
+    d->forgetSelection();
+}
+
+void TextGrid::showChangedLines()
+{
+    d->showReplaced();
 }
 
 const GridText &TextGrid::content() const
