@@ -6,6 +6,7 @@
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/layout.h"
 #include "vcl/grid/painter.h"
+#include "vcl/qt/event_boundary.h"
 
 #include <QApplication>
 #include <QBasicTimer>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -106,6 +108,8 @@ public:
     // The clipboard.
     void putOnClipboard(QClipboard::Mode mode);
 
+    void makeMenu();
+
     // Painting.
     void paint(QRect exposed);
 
@@ -138,6 +142,10 @@ public:
     QBasicTimer tripleClickTimer;
     QPointF tripleClickPoint;
     QBasicTimer autoScrollTimer;
+
+    QMenu *menu = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *selectAllAction = nullptr;
 };
 
 // The lines
@@ -594,14 +602,9 @@ void TextGrid::Private::startDrag()
     mightStartDrag = false;
     autoScrollTimer.stop();
     const auto [start, end] = q->selection();
-    // From the mouse's move, where nothing catches: a drag there is no memory for does not start.
-    std::unique_ptr<QDrag> drag;
-    try {
-        drag = std::make_unique<QDrag>(q->viewport());
-        drag->setMimeData(copies.forDrag(start, end));
-    } catch (const std::bad_alloc &) {
-        return;
-    }
+    // A drag there is no memory for goes with the mouse's move, and does not start.
+    auto drag = std::make_unique<QDrag>(q->viewport());
+    drag->setMimeData(copies.forDrag(start, end));
     drag.release()->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
@@ -704,6 +707,7 @@ TextGrid::TextGrid(QWidget *parent)
             d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Stays);
     });
     d->fontChanged();
+    d->makeMenu();
 }
 
 TextGrid::~TextGrid() = default;
@@ -844,19 +848,29 @@ void TextGrid::copy() const
     d->putOnClipboard(QClipboard::Clipboard);
 }
 
+// Every event Qt delivers reaches the grid here, or at viewportEvent() for the view's own: an
+// event that runs out of memory is dropped there, whichever handler it reached.
 bool TextGrid::event(QEvent *event)
 {
-    if (event->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        // From the keyboard the menu opens at the caret.
-        d->ensureCursorVisible();
-        const QPoint pos = d->caretRect().center();
-        QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, pos, viewport()->mapToGlobal(pos));
-        contextMenuEvent(&atCaret);
-        event->accept();
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
+    return deliverOrDrop(event, [&] {
+        if (event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            // From the keyboard the menu opens at the caret.
+            d->ensureCursorVisible();
+            const QPoint pos = d->caretRect().center();
+            QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, pos,
+                                      viewport()->mapToGlobal(pos));
+            contextMenuEvent(&atCaret);
+            event->accept();
+            return true;
+        }
+        return QAbstractScrollArea::event(event);
+    });
+}
+
+bool TextGrid::viewportEvent(QEvent *event)
+{
+    return deliverOrDrop(event, [&] { return QAbstractScrollArea::viewportEvent(event); });
 }
 
 void TextGrid::changeEvent(QEvent *event)
@@ -897,12 +911,8 @@ void TextGrid::resizeEvent(QResizeEvent *event)
 
 void TextGrid::paintEvent(QPaintEvent *event)
 {
-    // Qt paints from its event handling, where nothing catches: out of memory, what is not drawn
-    // yet stays as the background until the next paint.
-    try {
-        d->paint(event->rect());
-    } catch (const std::bad_alloc &) {
-    }
+    // Out of memory, what is not drawn yet stays as the background until the next paint.
+    d->paint(event->rect());
 }
 
 void TextGrid::scrollContentsBy(int, int)
@@ -1050,7 +1060,22 @@ void TextGrid::wheelEvent(QWheelEvent *event)
 }
 
 // The read-only text box's own menu, in its words and with its shortcuts, as
-// QWidgetTextControl::createStandardContextMenu makes it.
+// QWidgetTextControl::createStandardContextMenu makes it. Made once with the grid rather than
+// for each event: Qt's widgets are not made whole when memory runs out while they are made.
+void TextGrid::Private::makeMenu()
+{
+    menu = new QMenu(q->viewport());
+    copyAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QString(), q,
+                                 &TextGrid::copy);
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    menu->addSeparator();
+    selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
+                                      QString(), q, &TextGrid::selectAll);
+    selectAllAction->setObjectName(QStringLiteral("select-all"));
+    // Its window too, which Qt would otherwise make at the first popup, and leave half made.
+    menu->winId();
+}
+
 void TextGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     const auto withShortcut = [](const char *text, QKeySequence::StandardKey key) {
@@ -1059,20 +1084,11 @@ void TextGrid::contextMenuEvent(QContextMenuEvent *event)
             label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
         return label;
     };
-    auto *menu = new QMenu(viewport());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *copyAction =
-        menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
-                        withShortcut("&Copy", QKeySequence::Copy), this, &TextGrid::copy);
-    copyAction->setEnabled(hasSelection());
-    copyAction->setObjectName(QStringLiteral("edit-copy"));
-    menu->addSeparator();
-    QAction *selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
-                                               withShortcut("Select All", QKeySequence::SelectAll),
-                                               this, &TextGrid::selectAll);
-    selectAllAction->setEnabled(d->text.characterCount() > 0);
-    selectAllAction->setObjectName(QStringLiteral("select-all"));
-    menu->popup(event->globalPos());
+    d->copyAction->setText(withShortcut("&Copy", QKeySequence::Copy));
+    d->copyAction->setEnabled(hasSelection());
+    d->selectAllAction->setText(withShortcut("Select All", QKeySequence::SelectAll));
+    d->selectAllAction->setEnabled(d->text.characterCount() > 0);
+    d->menu->popup(event->globalPos());
 }
 
 void TextGrid::focusInEvent(QFocusEvent *event)
