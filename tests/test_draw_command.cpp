@@ -6,6 +6,7 @@
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -36,6 +37,8 @@ private slots:
     void drawsAfterARejectedPress();
     void pressOfTheButtonRunsTheCommand();
     void widgetTakesThePictureInOnePiece();
+    void readerBetweenTwoDrawsMeetsTheNewPicture_data();
+    void readerBetweenTwoDrawsMeetsTheNewPicture();
     void copyOutlivesTheNextDraw_data();
     void copyOutlivesTheNextDraw();
     void exceptionInAHandlerBecomesASentence_data();
@@ -100,6 +103,55 @@ void TestDrawCommand::widgetTakesThePictureInOnePiece()
     f->press("1");
     QCoreApplication::processEvents();
     QCOMPARE(resets.count(), 1);
+}
+
+void TestDrawCommand::readerBetweenTwoDrawsMeetsTheNewPicture_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<int>("offset");
+    // Offset 30,000,000 is in row 5000 of the largest picture, and past the end of a small one.
+    QTest::newRow("a small picture after the largest") << 2000 << 3 << 30'000'000;
+    QTest::newRow("the largest picture after a small one") << 3 << 2000 << 30'000'000;
+    QTest::newRow("rows a little shorter than before") << 2000 << 1999 << 30'000'000;
+}
+
+// A screen reader may ask between a press and the repaint that follows it: the answer is of
+// the picture the press drew, never of the old one's rows laid over the new lines.
+void TestDrawCommand::readerBetweenTwoDrawsMeetsTheNewPicture()
+{
+    QFETCH(int, first);
+    QFETCH(int, next);
+    QFETCH(int, offset);
+
+    f->press(std::to_string(first));
+    QCoreApplication::processEvents();
+    f->press(std::to_string(next));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(memoGrid(f->form));
+    QVERIFY(accessible);
+    QAccessibleTextInterface *reader = accessible->textInterface();
+    QVERIFY(reader);
+
+    const QString whole = pictureOfSide(next).join(u'\n');
+    QCOMPARE(reader->characterCount(), whole.size());
+    int start = 0, end = 0;
+    const QString line = reader->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+    if (offset < whole.size()) {
+        const qsizetype lineStart = whole.lastIndexOf(u'\n', offset - 1) + 1;
+        const qsizetype lineEnd = whole.indexOf(u'\n', offset) + 1;
+        QCOMPARE(line, whole.sliced(lineStart, lineEnd - lineStart));
+        QCOMPARE(start, lineStart);
+        QCOMPARE(end, lineEnd);
+    } else {
+        QCOMPARE(line, QString());
+        QCOMPARE(start, -1);
+        QCOMPARE(end, -1);
+    }
+    // The middle row's word, and the text around it, read from the new rows.
+    const int middle = int(whole.indexOf(u"STOP")) + 1;
+    QCOMPARE(reader->textAtOffset(middle, QAccessible::WordBoundary, &start, &end), "STOP");
+    QCOMPARE(start, middle - 1);
+    QCOMPARE(reader->text(middle - 5, middle + 5), whole.sliced(middle - 5, 10));
 }
 
 void TestDrawCommand::copyOutlivesTheNextDraw_data()

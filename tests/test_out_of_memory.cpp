@@ -9,10 +9,14 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -197,6 +201,8 @@ private slots:
     void accessibleWholeTextWithoutMemory();
     void paintFailingAtAnAllocation_data();
     void paintFailingAtAnAllocation();
+    void eventFailingAtAnAllocation_data();
+    void eventFailingAtAnAllocation();
 
 private:
     // Draws side 2000 and copies all of it, as Ctrl+A and Ctrl+C do.
@@ -694,6 +700,188 @@ void TestOutOfMemory::paintFailingAtAnAllocation()
         box.image();
     }
     QCOMPARE(box.image(), expected);
+}
+
+namespace {
+
+enum class Sent { ShiftDown, ContextMenu, Resize, FontChange };
+
+// Swallows events of one type sent to a widget while it lives.
+struct HeldBack : QObject
+{
+    HeldBack(QWidget &widget, QEvent::Type type) : widget(widget), type(type)
+    {
+        widget.installEventFilter(this);
+    }
+    ~HeldBack() override { widget.removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == type; }
+    QWidget &widget;
+    QEvent::Type type;
+};
+
+// A grid of its own, shown with the picture of side 7, and an event of one kind made for it
+// beforehand, so that only its delivery is counted and failed.
+struct EventedGrid
+{
+    Lines lines = linesOf(pictureOfSide(7));
+    vcl::TextGrid grid;
+    std::unique_ptr<QEvent> event;
+    QObject *receiver = &grid;
+
+    explicit EventedGrid(Sent sent)
+    {
+        grid.setLines(&lines);
+        grid.resize(160, 120);
+        grid.show();
+        QCoreApplication::processEvents();
+        switch (sent) {
+        case Sent::ShiftDown:
+            event = std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+            break;
+        case Sent::ContextMenu:
+            // The right button's menu, which Qt sends to the view under the mouse.
+            event = std::make_unique<QContextMenuEvent>(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                                        grid.viewport()->mapToGlobal(QPoint(5, 5)));
+            receiver = grid.viewport();
+            break;
+        case Sent::Resize: {
+            const QSize before = grid.size();
+            HeldBack held(grid, QEvent::Resize);
+            grid.resize(400, 300);
+            event = std::make_unique<QResizeEvent>(grid.size(), before);
+            break;
+        }
+        case Sent::FontChange: {
+            // The new font set with its change held back, to be delivered as planned.
+            QFont font = grid.font();
+            font.setPixelSize(24);
+            HeldBack held(grid, QEvent::FontChange);
+            grid.setFont(font);
+            event = std::make_unique<QEvent>(QEvent::FontChange);
+            break;
+        }
+        }
+    }
+    ~EventedGrid() { closeMenus(); }
+
+    void deliver() { QCoreApplication::sendEvent(receiver, event.get()); }
+    // Delivers the event counting, and failing as planned, the allocations from where it
+    // reaches the grid on: Qt's dispatch before that is the same for any widget.
+    long long deliver(long long failing)
+    {
+        struct Arming : QObject
+        {
+            long long failing;
+            std::optional<AllocationPlan> plan;
+            explicit Arming(long long failing) : failing(failing) { }
+            bool eventFilter(QObject *, QEvent *) override
+            {
+                if (!plan)
+                    plan.emplace(failing);
+                return false;
+            }
+        } arming(failing);
+        receiver->installEventFilter(&arming);
+        deliver();
+        const long long allocations = arming.plan ? arming.plan->allocations() : 0;
+        arming.plan.reset();
+        receiver->removeEventFilter(&arming);
+        return allocations;
+    }
+
+    // What the events change, in words: the caret, the bars, the cells and the menus open.
+    QString state() const
+    {
+        const QScrollBar *rows = grid.verticalScrollBar();
+        const QScrollBar *columns = grid.horizontalScrollBar();
+        QString said = QStringLiteral("caret %1,%2 anchor %3,%4; rows %5 by %6; columns %7 by %8;"
+                                      " cells %9x%10")
+                           .arg(grid.caret().row)
+                           .arg(grid.caret().column)
+                           .arg(grid.anchor().row)
+                           .arg(grid.anchor().column)
+                           .arg(rows->maximum())
+                           .arg(rows->pageStep())
+                           .arg(columns->maximum())
+                           .arg(columns->pageStep())
+                           .arg(grid.cellSize().width())
+                           .arg(grid.cellSize().height());
+        for (const QMenu *menu : grid.findChildren<QMenu *>()) {
+            if (!menu->isVisible())
+                continue;
+            said += QStringLiteral("; menu:");
+            for (const QAction *action : menu->actions())
+                said += u' ' +
+                    (action->isSeparator() ? QStringLiteral("|") : action->objectName()) +
+                    (action->isEnabled() ? "" : " (disabled)");
+        }
+        return said;
+    }
+
+    void closeMenus()
+    {
+        for (QMenu *menu : grid.findChildren<QMenu *>())
+            menu->close();
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Sent)
+
+// Each allocation of an event's delivery to the grid fails in a case of its own.
+void TestOutOfMemory::eventFailingAtAnAllocation_data()
+{
+    QTest::addColumn<Sent>("sent");
+    QTest::addColumn<long long>("failing");
+
+    const std::pair<Sent, const char *> kinds[] = {
+        {Sent::ShiftDown, "Shift+Down"},
+        {Sent::ContextMenu, "the context menu"},
+        {Sent::Resize, "a resize"},
+        {Sent::FontChange, "a font change"},
+    };
+    for (const auto &[sent, name] : kinds) {
+        EventedGrid counted(sent);
+        const long long allocations = counted.deliver(-1);
+        if (allocations < 1)
+            qFatal("%s made no allocations", name);
+        for (long long failing = 0; failing < allocations; ++failing)
+            QTest::addRow("%s, allocation %lld of %lld", name, failing, allocations)
+                << sent << failing;
+    }
+}
+
+// Qt delivers events from its dispatch, where no exception may pass: an event that runs out of
+// memory is dropped, leaving the grid as it was or as the event left it, and the same event
+// delivered again does all it does.
+void TestOutOfMemory::eventFailingAtAnAllocation()
+{
+    QFETCH(Sent, sent);
+    QFETCH(long long, failing);
+
+    EventedGrid reference(sent);
+    const QString before = reference.state();
+    reference.deliver();
+    const QString after = reference.state();
+    QVERIFY(after != before);
+
+    EventedGrid box(sent);
+    box.deliver(failing);
+    // A key and the menu do all or nothing; a resize and a font change may stop half done.
+    const QString dropped = box.state();
+    if (dropped != after && (sent == Sent::ShiftDown || sent == Sent::ContextMenu))
+        QCOMPARE(dropped, before);
+
+    // Again from where it started: the caret at the start, no menu open.
+    box.closeMenus();
+    box.grid.setCaret({0, 0});
+    box.deliver();
+    // Qt's scroll area lays out its view and bars in its own handler, which does not recover
+    // from running out of memory: it keeps the layout the dropped resize left.
+    if (sent == Sent::Resize)
+        QEXPECT_FAIL("", "Qt's scroll area keeps the layout of a dropped resize", Continue);
+    QCOMPARE(box.state(), after);
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -39,15 +39,26 @@ void TStrings::Clear()
 {
     Changing();
     // Emptied to no capacity, so that a large text's memory goes with it.
-    std::vector<String>().swap(lines);
-    Changed();
+    std::vector<String> old;
+    old.swap(lines);
+    try {
+        Changed();
+    } catch (...) {
+        lines.swap(old);
+        throw;
+    }
 }
 
 int TStrings::Add(String line)
 {
     Changing();
     lines.push_back(std::move(line));
-    Changed();
+    try {
+        Changed();
+    } catch (...) {
+        lines.pop_back();
+        throw;
+    }
     return Count() - 1;
 }
 
@@ -59,9 +70,15 @@ const String &TStrings::Get(int index) const
 void TStrings::Put(int index, const String &line)
 {
     const std::size_t i = checked(index);
+    String next = line;
     Changing();
-    lines[i] = line;
-    Changed();
+    std::swap(lines[i], next);
+    try {
+        Changed();
+    } catch (...) {
+        std::swap(lines[i], next);
+        throw;
+    }
 }
 
 void TStrings::Replace(TStrings &apart)

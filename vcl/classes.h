@@ -41,7 +41,7 @@ public:
 
 // An ordered list of lines, 0-based. Every change begins with Changing(), where a list that
 // backs a widget lets it take what it still needs of the old lines, and ends in Changed(), where
-// it tells the widget to catch up.
+// it tells the widget to catch up. If either throws, the list stays as it was.
 class TStrings
 {
 public:

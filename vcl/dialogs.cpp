@@ -1,6 +1,7 @@
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
 #include "vcl/qt/application_title.h"
+#include "vcl/qt/event_boundary.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 
@@ -33,14 +34,17 @@ public:
 protected:
     // Announced the moment it appears, as Qt's own message box is, so that a screen reader
     // speaks the message whenever the window manager gets round to activating the dialog.
+    // Every event reaches the dialog here, where one that runs out of memory is dropped.
     bool event(QEvent *event) override
     {
-        const bool handled = QDialog::event(event);
-        if (event->type() == QEvent::Show) {
-            QAccessibleEvent alert(this, QAccessible::Alert);
-            QAccessible::updateAccessibility(&alert);
-        }
-        return handled;
+        return vcl::deliverOrDrop(event, [&] {
+            const bool handled = QDialog::event(event);
+            if (event->type() == QEvent::Show) {
+                QAccessibleEvent alert(this, QAccessible::Alert);
+                QAccessible::updateAccessibility(&alert);
+            }
+            return handled;
+        });
     }
 
     // Ctrl+C copies the message, as message boxes on other desktops let a user do.

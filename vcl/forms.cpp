@@ -1,4 +1,5 @@
 #include "vcl/forms.h"
+#include "vcl/qt/event_boundary.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 #include "vcl/qt/startup.h"
@@ -30,6 +31,12 @@ public:
     }
 
 protected:
+    // Every event reaches the form here, where one that runs out of memory is dropped.
+    bool event(QEvent *event) override
+    {
+        return vcl::deliverOrDrop(event, [&] { return QWidget::event(event); });
+    }
+
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);

@@ -3,6 +3,7 @@
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/qt/event_boundary.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QContextMenuEvent>
@@ -13,11 +14,30 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <utility>
 
+namespace {
+
+// Each control's widget takes every event Qt delivers to it here, where one that runs out of
+// memory is dropped.
+class LabelWidget : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        return vcl::deliverOrDrop(event, [&] { return QLabel::event(event); });
+    }
+};
+
+} // namespace
+
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
-    : TControl(Parent, Parent, new QLabel(vcl::toQString(description.Caption)))
+    : TControl(Parent, Parent, new LabelWidget(vcl::toQString(description.Caption)))
 {
     auto *label = widgetAs<QLabel>();
     label->setTextFormat(Qt::PlainText);
@@ -48,22 +68,25 @@ public:
 protected:
     bool event(QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress: // Ctrl+V, Shift+Insert, and KDE's Ctrl+Shift+Insert
-        case QEvent::MouseButtonRelease: // a middle click pastes the primary selection
-        case QEvent::Drop:
-        case QEvent::ContextMenu: // the menu reads the clipboard to enable its Paste
-            return withPasteLimit([&] { return QLineEdit::event(event); });
-        default:
-            return QLineEdit::event(event);
-        }
+        return vcl::deliverOrDrop(event, [&] {
+            switch (event->type()) {
+            case QEvent::KeyPress: // Ctrl+V, Shift+Insert, and KDE's Ctrl+Shift+Insert
+            case QEvent::MouseButtonRelease: // a middle click pastes the primary selection
+            case QEvent::Drop:
+            case QEvent::ContextMenu: // the menu reads the clipboard to enable its Paste
+                return withPasteLimit([&] { return QLineEdit::event(event); });
+            default:
+                return QLineEdit::event(event);
+            }
+        });
     }
 
     // Qt's own menu, built under the limit event() sets, but popped up rather than run in a loop
     // of its own: its Paste runs after the event is over, so it is limited on its own.
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        QMenu *menu = createStandardContextMenu();
+        // Held here until it pops up, as the grid's is: a half-made menu goes with the event.
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
         // However Qt connected its Paste, by name or by function.
         for (QAction *action : menu->actions()) {
             if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
@@ -73,6 +96,7 @@ protected:
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());
+        menu.release();
     }
 
 private:
@@ -123,6 +147,11 @@ public:
     using QPushButton::QPushButton;
 
 protected:
+    bool event(QEvent *event) override
+    {
+        return vcl::deliverOrDrop(event, [&] { return QPushButton::event(event); });
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -173,22 +202,22 @@ public:
     explicit MemoLines(TMemo *memo) : memo(memo) { }
 
 protected:
-    // The first change of a command is where the box takes what it still needs of the old lines.
-    void Changing() override
-    {
-        if (!memo->showPending)
-            memo->widgetAs<vcl::TextGrid>()->linesChanging();
-    }
+    // Before each change the box takes what it still needs of the old lines.
+    void Changing() override { memo->widgetAs<vcl::TextGrid>()->linesChanging(); }
 
     void Changed() override
     {
-        if (memo->showPending)
-            return;
         // Marked only once posted: a post that fails for want of memory leaves a later change
         // free to post again.
-        QMetaObject::invokeMethod(
-            memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
-        memo->showPending = true;
+        if (!memo->showPending) {
+            QMetaObject::invokeMethod(
+                memo->Handle(), [m = memo] { m->showLines(); }, Qt::QueuedConnection);
+            memo->showPending = true;
+        }
+        // Indexed now, so that nothing reads these lines by the rows of the ones before: only
+        // the view waits for the loop. Last, as when it fails the list puts the old lines back,
+        // which the index still fits.
+        memo->widgetAs<vcl::TextGrid>()->indexChangedLines();
     }
 
 private:
@@ -229,11 +258,5 @@ TMemo::~TMemo()
 void TMemo::showLines()
 {
     showPending = false;
-    // Run from the event loop, where nothing may throw: lines the memory left cannot index are
-    // not shown, the box is emptied, and the user is told.
-    try {
-        widgetAs<vcl::TextGrid>()->linesChanged();
-    } catch (const std::bad_alloc &) {
-        vcl::showMessageWhereNothingMayThrow("Not enough memory to show the text");
-    }
+    widgetAs<vcl::TextGrid>()->showChangedLines();
 }

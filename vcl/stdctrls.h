@@ -76,8 +76,9 @@ public:
     TNotifyEvent OnClick;
 };
 
-// A multi-line text box whose Lines are the text. Changes to Lines reach the widget in one piece
-// when control next returns to the event loop, however many lines a command changed.
+// A multi-line text box whose Lines are the text. Whoever reads the box meets Lines as they are;
+// its view and the signals of a change follow in one piece when control next returns to the
+// event loop, however many lines a command changed.
 class TMemo : public TControl
 {
 public:

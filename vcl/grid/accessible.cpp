@@ -32,9 +32,8 @@ struct Row
 Row rowAt(const GridText &text, qsizetype offset)
 {
     const GridPosition position = text.positionOf(offset);
-    const auto &lines = text.lines();
-    return {offset - position.column, lines[std::size_t(position.row)].size(), position.row,
-            std::size_t(position.row) + 1 == lines.size()};
+    return {text.rowStart(position.row), text.row(position.row).size(), position.row,
+            position.row == text.lastRow()};
 }
 
 // Where a word or sentence meets the next within the row at offset, as Qt's own text widgets
@@ -43,7 +42,7 @@ Row rowAt(const GridText &text, qsizetype offset)
 Span pieceAt(const GridText &text, const Row &row, qsizetype offset,
              QTextBoundaryFinder::BoundaryType type)
 {
-    const String &line = text.lines()[std::size_t(row.index)];
+    const std::string_view line = text.row(row.index);
     QString piece = QString::fromLatin1(line.data(), qsizetype(line.size()));
     if (!row.last)
         piece += u'\n';
@@ -357,8 +356,7 @@ int TextGridAccessible::offsetAtPoint(const QPoint &point) const
     GridPosition cell = g.positionAt(local);
     if (cell.column > 0 && local.x() < g.cellRect(cell).left())
         --cell.column;
-    const auto length = g.content().lines()[std::size_t(cell.row)].size();
-    if (std::size_t(cell.column) >= length || !g.cellRect(cell).contains(local))
+    if (cell.column >= g.content().rowLength(cell.row) || !g.cellRect(cell).contains(local))
         return -1;
     return int(g.content().offsetOf(cell));
 }

@@ -28,30 +28,33 @@ GridText::GridText() : attached(&noLines), shown(&noLines), rowStarts {0, 1} { }
 void GridText::attach(const std::vector<String> *lines)
 {
     attached = lines ? lines : &noLines;
-    reindex();
-}
-
-void GridText::reindex()
-{
-    shown = attached;
     try {
-        index();
+        reindex();
     } catch (const std::bad_alloc &) {
-        // The index never had less room than this, so none is needed.
-        shown = &noLines;
-        rowStarts.assign({0, 1});
+        clear();
         throw;
     }
 }
 
-void GridText::index()
+void GridText::reindex()
 {
-    rowStarts.assign(1, 0);
-    rowStarts.reserve(std::max<std::size_t>(shown->size(), 1) + 1);
-    for (const String &line : *shown)
-        rowStarts.push_back(rowStarts.back() + qsizetype(line.size()) + 1);
-    if (shown->empty())
-        rowStarts.push_back(1);
+    // Built apart, so that the index in use stays whole if there is no room for the new one.
+    std::vector<qsizetype> starts;
+    starts.reserve(std::max<std::size_t>(attached->size(), 1) + 1);
+    starts.push_back(0);
+    for (const String &line : *attached)
+        starts.push_back(starts.back() + qsizetype(line.size()) + 1);
+    if (attached->empty())
+        starts.push_back(1);
+    rowStarts.swap(starts);
+    shown = attached;
+}
+
+void GridText::clear()
+{
+    shown = &noLines;
+    // Every index holds two starts at the least, so this one needs no room it does not have.
+    rowStarts.assign({0, 1});
 }
 
 qsizetype GridText::characterCount() const

@@ -48,9 +48,12 @@ public:
     // Shows lines, which must outlive the attachment; null shows none. Lines that the memory
     // left cannot index are not shown, and std::bad_alloc is thrown on.
     void attach(const std::vector<String> *lines);
-    // The attached lines changed: they are indexed anew, or on std::bad_alloc none are shown
-    // until the next change.
+    // The attached lines changed: they are indexed anew. On std::bad_alloc the index is left as
+    // it was, to fit the lines once they are put back as they were, and the exception goes on.
     void reindex();
+    // Shows no lines until the next attach() or reindex(), as an index too large for the memory
+    // left does.
+    void clear();
 
     const std::vector<String> &lines() const { return *shown; }
     std::string_view row(int row) const
@@ -62,7 +65,11 @@ public:
     // No lines at all show as one empty row, as an empty text box has one.
     int rowCount() const { return std::max(1, int(rowStarts.size()) - 1); }
     int lastRow() const { return rowCount() - 1; }
-    qsizetype rowStart(int row) const { return rowStarts[std::size_t(row)]; }
+    // Past the last row, where the text ends.
+    qsizetype rowStart(int row) const
+    {
+        return rowStarts[std::min(std::size_t(row), rowStarts.size() - 1)];
+    }
 
     // The text as a whole counts a "\n" between rows, as a plain text box does.
     qsizetype characterCount() const;
@@ -80,8 +87,6 @@ public:
     String text(qsizetype start, qsizetype end) const;
 
 private:
-    void index();
-
     const std::vector<String> *attached;
     const std::vector<String> *shown;
     // Where each row begins, and one past the end of the last.

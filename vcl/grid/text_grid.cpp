@@ -6,6 +6,7 @@
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/layout.h"
 #include "vcl/grid/painter.h"
+#include "vcl/qt/event_boundary.h"
 
 #include <QApplication>
 #include <QBasicTimer>
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace vcl {
 
@@ -44,8 +47,10 @@ class TextGrid::Private
 public:
     explicit Private(TextGrid *q) : q(q) { }
 
-    // New lines: the caret and selection back at the start, the view at the top.
-    void linesReplaced();
+    // New lines: the caret and selection back at the start at once, with what a click or a
+    // page move kept of the old ones; the view at the top and the signals when shown.
+    void forgetSelection();
+    void showReplaced();
 
     // Geometry: what a plain text box of the same font and size would have.
     const GridMetrics &metrics() const { return painter.metrics(); }
@@ -103,6 +108,8 @@ public:
     // The clipboard.
     void putOnClipboard(QClipboard::Mode mode);
 
+    void makeMenu();
+
     // Painting.
     void paint(QRect exposed);
 
@@ -119,6 +126,9 @@ public:
     QPalette::ColorGroup textGroup = QPalette::Active;
 
     GridSelection selection;
+    // The signals a change of the lines owes until the view follows it.
+    bool caretOwed = false;
+    bool selectionOwed = false;
     bool focused = false;
     bool caretOn = false;
     QBasicTimer blinkTimer;
@@ -132,26 +142,37 @@ public:
     QBasicTimer tripleClickTimer;
     QPointF tripleClickPoint;
     QBasicTimer autoScrollTimer;
+
+    QMenu *menu = nullptr;
+    QAction *copyAction = nullptr;
+    QAction *selectAllAction = nullptr;
 };
 
 // The lines
 
-void TextGrid::Private::linesReplaced()
+void TextGrid::Private::forgetSelection()
 {
-    measureWidest();
     wordOnDoubleClick.reset();
     lineOnTripleClick.reset();
     mightStartDrag = false;
-    const GridSelection old = selection;
+    caretOwed = caretOwed || selection.caret != GridPosition {};
+    selectionOwed = selectionOwed || selection.hasSelection();
     selection = {};
     pageCaretYValid = false;
+}
+
+void TextGrid::Private::showReplaced()
+{
+    measureWidest();
     adjustScrollbars();
     ensureCursorVisible();
     q->viewport()->update();
+    const bool caretMoved = std::exchange(caretOwed, false);
+    const bool selectionMoved = std::exchange(selectionOwed, false);
     emit q->linesReset();
-    if (old.caret != selection.caret)
+    if (caretMoved)
         emit q->caretMoved();
-    if (old.hasSelection())
+    if (selectionMoved)
         emit q->selectionChanged();
 }
 
@@ -581,14 +602,9 @@ void TextGrid::Private::startDrag()
     mightStartDrag = false;
     autoScrollTimer.stop();
     const auto [start, end] = q->selection();
-    // From the mouse's move, where nothing catches: a drag there is no memory for does not start.
-    std::unique_ptr<QDrag> drag;
-    try {
-        drag = std::make_unique<QDrag>(q->viewport());
-        drag->setMimeData(copies.forDrag(start, end));
-    } catch (const std::bad_alloc &) {
-        return;
-    }
+    // A drag there is no memory for goes with the mouse's move, and does not start.
+    auto drag = std::make_unique<QDrag>(q->viewport());
+    drag->setMimeData(copies.forDrag(start, end));
     drag.release()->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
@@ -691,6 +707,7 @@ TextGrid::TextGrid(QWidget *parent)
             d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Stays);
     });
     d->fontChanged();
+    d->makeMenu();
 }
 
 TextGrid::~TextGrid() = default;
@@ -704,7 +721,8 @@ void TextGrid::setLines(const std::vector<String> *lines)
     } catch (const std::bad_alloc &) {
         failure = std::current_exception();
     }
-    d->linesReplaced();
+    d->forgetSelection();
+    d->showReplaced();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -720,11 +738,24 @@ void TextGrid::linesChanged()
     try {
         d->text.reindex();
     } catch (const std::bad_alloc &) {
+        d->text.clear();
         failure = std::current_exception();
     }
-    d->linesReplaced();
+    d->forgetSelection();
+    d->showReplaced();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+void TextGrid::indexChangedLines()
+{
+    d->text.reindex();
+    d->forgetSelection();
+}
+
+void TextGrid::showChangedLines()
+{
+    d->showReplaced();
 }
 
 const GridText &TextGrid::content() const
@@ -817,19 +848,29 @@ void TextGrid::copy() const
     d->putOnClipboard(QClipboard::Clipboard);
 }
 
+// Every event Qt delivers reaches the grid here, or at viewportEvent() for the view's own: an
+// event that runs out of memory is dropped there, whichever handler it reached.
 bool TextGrid::event(QEvent *event)
 {
-    if (event->type() == QEvent::ContextMenu &&
-        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        // From the keyboard the menu opens at the caret.
-        d->ensureCursorVisible();
-        const QPoint pos = d->caretRect().center();
-        QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, pos, viewport()->mapToGlobal(pos));
-        contextMenuEvent(&atCaret);
-        event->accept();
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
+    return deliverOrDrop(event, [&] {
+        if (event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            // From the keyboard the menu opens at the caret.
+            d->ensureCursorVisible();
+            const QPoint pos = d->caretRect().center();
+            QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, pos,
+                                      viewport()->mapToGlobal(pos));
+            contextMenuEvent(&atCaret);
+            event->accept();
+            return true;
+        }
+        return QAbstractScrollArea::event(event);
+    });
+}
+
+bool TextGrid::viewportEvent(QEvent *event)
+{
+    return deliverOrDrop(event, [&] { return QAbstractScrollArea::viewportEvent(event); });
 }
 
 void TextGrid::changeEvent(QEvent *event)
@@ -870,12 +911,8 @@ void TextGrid::resizeEvent(QResizeEvent *event)
 
 void TextGrid::paintEvent(QPaintEvent *event)
 {
-    // Qt paints from its event handling, where nothing catches: out of memory, what is not drawn
-    // yet stays as the background until the next paint.
-    try {
-        d->paint(event->rect());
-    } catch (const std::bad_alloc &) {
-    }
+    // Out of memory, what is not drawn yet stays as the background until the next paint.
+    d->paint(event->rect());
 }
 
 void TextGrid::scrollContentsBy(int, int)
@@ -1023,7 +1060,22 @@ void TextGrid::wheelEvent(QWheelEvent *event)
 }
 
 // The read-only text box's own menu, in its words and with its shortcuts, as
-// QWidgetTextControl::createStandardContextMenu makes it.
+// QWidgetTextControl::createStandardContextMenu makes it. Made once with the grid rather than
+// for each event: Qt's widgets are not made whole when memory runs out while they are made.
+void TextGrid::Private::makeMenu()
+{
+    menu = new QMenu(q->viewport());
+    copyAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QString(), q,
+                                 &TextGrid::copy);
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    menu->addSeparator();
+    selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
+                                      QString(), q, &TextGrid::selectAll);
+    selectAllAction->setObjectName(QStringLiteral("select-all"));
+    // Its window too, which Qt would otherwise make at the first popup, and leave half made.
+    menu->winId();
+}
+
 void TextGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     const auto withShortcut = [](const char *text, QKeySequence::StandardKey key) {
@@ -1032,20 +1084,11 @@ void TextGrid::contextMenuEvent(QContextMenuEvent *event)
             label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
         return label;
     };
-    auto *menu = new QMenu(viewport());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *copyAction =
-        menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")),
-                        withShortcut("&Copy", QKeySequence::Copy), this, &TextGrid::copy);
-    copyAction->setEnabled(hasSelection());
-    copyAction->setObjectName(QStringLiteral("edit-copy"));
-    menu->addSeparator();
-    QAction *selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
-                                               withShortcut("Select All", QKeySequence::SelectAll),
-                                               this, &TextGrid::selectAll);
-    selectAllAction->setEnabled(d->text.characterCount() > 0);
-    selectAllAction->setObjectName(QStringLiteral("select-all"));
-    menu->popup(event->globalPos());
+    d->copyAction->setText(withShortcut("&Copy", QKeySequence::Copy));
+    d->copyAction->setEnabled(hasSelection());
+    d->selectAllAction->setText(withShortcut("Select All", QKeySequence::SelectAll));
+    d->selectAllAction->setEnabled(d->text.characterCount() > 0);
+    d->menu->popup(event->globalPos());
 }
 
 void TextGrid::focusInEvent(QFocusEvent *event)

@@ -31,6 +31,13 @@ public:
     // The lines changed. Lines that the memory left cannot index are not shown, and
     // std::bad_alloc is thrown on; the next change shows them again.
     void linesChanged();
+    // The two halves of linesChanged(), for lines that change more than once before the view
+    // follows. The text is indexed anew and the caret goes back to the start at once, so that
+    // whoever reads the grid meets the lines as they are; on std::bad_alloc nothing changes,
+    // for the lines to be put back as they were.
+    void indexChangedLines();
+    // Then the view and the signals follow, once for all the changes before.
+    void showChangedLines();
     // The text shown, its rows and offsets.
     const GridText &content() const;
 
@@ -67,6 +74,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
