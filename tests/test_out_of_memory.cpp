@@ -733,8 +733,6 @@ struct EventedGrid
         grid.setLines(&lines);
         grid.resize(160, 120);
         grid.show();
-        // As a user meets it: painted, and what the box makes once it is on screen made.
-        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         switch (sent) {
         case Sent::ShiftDown:

@@ -144,7 +144,6 @@ public:
     QBasicTimer autoScrollTimer;
 
     QMenu *menu = nullptr;
-    bool menuPosted = false;
     QAction *copyAction = nullptr;
     QAction *selectAllAction = nullptr;
 };
@@ -708,6 +707,7 @@ TextGrid::TextGrid(QWidget *parent)
             d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Stays);
     });
     d->fontChanged();
+    d->makeMenu();
 }
 
 TextGrid::~TextGrid() = default;
@@ -913,13 +913,6 @@ void TextGrid::paintEvent(QPaintEvent *event)
 {
     // Out of memory, what is not drawn yet stays as the background until the next paint.
     d->paint(event->rect());
-    // The menu is made once the box is first on screen: its window would cost the start a round
-    // trip to the X server. Posted, it is made after this paint, behind the event boundary.
-    if (!d->menu && !d->menuPosted) {
-        QMetaObject::invokeMethod(
-            this, [this] { d->makeMenu(); }, Qt::QueuedConnection);
-        d->menuPosted = true;
-    }
 }
 
 void TextGrid::scrollContentsBy(int, int)
@@ -1067,27 +1060,20 @@ void TextGrid::wheelEvent(QWheelEvent *event)
 }
 
 // The read-only text box's own menu, in its words and with its shortcuts, as
-// QWidgetTextControl::createStandardContextMenu makes it. Made once rather than for each event,
-// and whole or not at all: Qt keeps a menu that memory ran out in half made, and it fails later.
+// QWidgetTextControl::createStandardContextMenu makes it. Made once with the grid rather than
+// for each event: Qt's widgets are not made whole when memory runs out while they are made.
 void TextGrid::Private::makeMenu()
 {
-    if (menu)
-        return;
-    // Given its parent only once whole: a menu made as a child is listed there before it is made.
-    auto made = std::make_unique<QMenu>();
-    QAction *copy = made->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QString(), q,
-                                    &TextGrid::copy);
-    copy->setObjectName(QStringLiteral("edit-copy"));
-    made->addSeparator();
-    QAction *all = made->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")), QString(),
-                                   q, &TextGrid::selectAll);
-    all->setObjectName(QStringLiteral("select-all"));
-    made->setParent(q->viewport(), made->windowFlags());
-    // Its window too, which Qt would otherwise make at the popup.
-    made->winId();
-    menu = made.release();
-    copyAction = copy;
-    selectAllAction = all;
+    menu = new QMenu(q->viewport());
+    copyAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QString(), q,
+                                 &TextGrid::copy);
+    copyAction->setObjectName(QStringLiteral("edit-copy"));
+    menu->addSeparator();
+    selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
+                                      QString(), q, &TextGrid::selectAll);
+    selectAllAction->setObjectName(QStringLiteral("select-all"));
+    // Its window too, which Qt would otherwise make at the first popup, and leave half made.
+    menu->winId();
 }
 
 void TextGrid::contextMenuEvent(QContextMenuEvent *event)
@@ -1098,7 +1084,6 @@ void TextGrid::contextMenuEvent(QContextMenuEvent *event)
             label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
         return label;
     };
-    d->makeMenu(); // where the box was never painted
     d->copyAction->setText(withShortcut("&Copy", QKeySequence::Copy));
     d->copyAction->setEnabled(hasSelection());
     d->selectAllAction->setText(withShortcut("Select All", QKeySequence::SelectAll));
