@@ -22,7 +22,8 @@ namespace {
 
 QAccessibleInterface *accessibleForm(const QString &, QObject *object);
 
-class FormWidget : public QWidget
+// Every event reaches the form through the boundary, where one that runs out of memory is dropped.
+class FormWidget : public vcl::EventBoundary<QWidget>
 {
 public:
     explicit FormWidget(std::function<void()> resized) : resized(std::move(resized))
@@ -31,12 +32,6 @@ public:
     }
 
 protected:
-    // Every event reaches the form here, where one that runs out of memory is dropped.
-    bool event(QEvent *event) override
-    {
-        return vcl::deliverOrDrop(event, [&] { return QWidget::event(event); });
-    }
-
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);

@@ -18,26 +18,8 @@
 #include <new>
 #include <utility>
 
-namespace {
-
-// Each control's widget takes every event Qt delivers to it here, where one that runs out of
-// memory is dropped.
-class LabelWidget : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        return vcl::deliverOrDrop(event, [&] { return QLabel::event(event); });
-    }
-};
-
-} // namespace
-
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
-    : TControl(Parent, Parent, new LabelWidget(vcl::toQString(description.Caption)))
+    : TControl(Parent, Parent, new vcl::EventBoundary<QLabel>(vcl::toQString(description.Caption)))
 {
     auto *label = widgetAs<QLabel>();
     label->setTextFormat(Qt::PlainText);
@@ -141,17 +123,12 @@ namespace {
 
 // Enter and keypad Enter press the button while it has the focus, as Space does and as the
 // platform's buttons behave. Qt does that only for default buttons, which this one is not.
-class ButtonWidget : public QPushButton
+class ButtonWidget : public vcl::EventBoundary<QPushButton>
 {
 public:
-    using QPushButton::QPushButton;
+    using EventBoundary::EventBoundary;
 
 protected:
-    bool event(QEvent *event) override
-    {
-        return vcl::deliverOrDrop(event, [&] { return QPushButton::event(event); });
-    }
-
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)

@@ -23,4 +23,18 @@ template<class Deliver> bool deliverOrDrop(QEvent *event, Deliver &&deliver) noe
     }
 }
 
+// A Qt widget whose every event meets deliverOrDrop: the boundary for the widgets that need no
+// handling of their own in event().
+template<class Widget> class EventBoundary : public Widget
+{
+public:
+    using Widget::Widget;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        return deliverOrDrop(event, [&] { return Widget::event(event); });
+    }
+};
+
 } // namespace vcl
