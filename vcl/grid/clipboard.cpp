@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <xcb/xcb.h>
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,6 +37,21 @@ bool isAscii(std::string_view s)
     return (seen & HighBits) == 0;
 }
 
+// The most bytes another program's drop can be answered with. Qt's drag source on X11 answers
+// in a single property change, where its clipboard sends large text in pieces; a request longer
+// than the server takes breaks the connection, and the program with it.
+std::optional<qsizetype> largestDropAnswer()
+{
+    // Qt's offscreen platform answers as X11 too, with no connection.
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    // In four-byte units; the change's own fields take 24 bytes, and 4 more for a long length.
+    const qsizetype request = qsizetype(xcb_get_maximum_request_length(connection)) * 4;
+    return std::max<qsizetype>(request - 28, 0);
+}
+
 } // namespace
 
 ClipboardTextLimit::ClipboardTextLimit(qsizetype characters) : outer(clipboardTextLimit)
@@ -57,8 +74,9 @@ std::optional<qsizetype> ClipboardTextLimit::current()
 class GridMimeData : public QMimeData
 {
 public:
-    GridMimeData(const QObject *owner, const GridText &text, qsizetype start, qsizetype end)
-        : owner(owner), text(text), start(start), end(end)
+    GridMimeData(const QObject *owner, const GridText &text, qsizetype start, qsizetype end,
+                 std::optional<qsizetype> byteLimit = std::nullopt)
+        : owner(owner), text(text), start(start), end(end), byteLimit(byteLimit)
     {
     }
 
@@ -88,6 +106,8 @@ private:
     QPointer<const QObject> owner;
     const GridText &text;
     qsizetype start, end;
+    // Reads as bytes, which come from other programs, give nothing rather than more than this.
+    std::optional<qsizetype> byteLimit;
     std::optional<QByteArray> kept;
     bool dropped = false;
 };
@@ -108,11 +128,16 @@ QVariant GridMimeData::retrieveData(const QString &mimeType, QMetaType type) con
 QVariant GridMimeData::read(QMetaType type) const
 {
     if (type.id() == QMetaType::QByteArray) {
-        const QByteArray bytes = latin1();
+        // Nothing, and at once, rather than a cut picture: the text is at least a byte a
+        // character, and is not made only to be dropped.
+        const auto fits = [this](qsizetype bytes) { return !byteLimit || bytes <= *byteLimit; };
+        if (!fits(end - start))
+            return QByteArray();
+        QByteArray bytes = latin1();
         // Plain text is read as UTF-8, which the ASCII of the picture already is.
-        if (isAscii(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-            return bytes;
-        return QString::fromLatin1(bytes).toUtf8();
+        if (!isAscii(std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+            bytes = QString::fromLatin1(bytes).toUtf8();
+        return fits(bytes.size()) ? bytes : QByteArray();
     }
     const qsizetype whole = end - start;
     const qsizetype length = std::min(whole, ClipboardTextLimit::current().value_or(whole));
@@ -161,7 +186,8 @@ void GridCopies::put(QClipboard::Mode mode, qsizetype start, qsizetype end) noex
 
 QMimeData *GridCopies::forDrag(qsizetype start, qsizetype end)
 {
-    return make(start, end);
+    // A drop in this program reads the text as a string, and takes all of it.
+    return make(start, end, largestDropAnswer());
 }
 
 void GridCopies::keep() noexcept
@@ -172,9 +198,9 @@ void GridCopies::keep() noexcept
     handedOut.clear();
 }
 
-GridMimeData *GridCopies::make(qsizetype start, qsizetype end)
+GridMimeData *GridCopies::make(qsizetype start, qsizetype end, std::optional<qsizetype> byteLimit)
 {
-    auto data = std::make_unique<GridMimeData>(owner, text, start, end);
+    auto data = std::make_unique<GridMimeData>(owner, text, start, end, byteLimit);
     std::erase_if(handedOut, [](const QPointer<GridMimeData> &p) { return !p; });
     handedOut.emplace_back(data.get());
     return data.release();

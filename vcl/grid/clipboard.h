@@ -48,13 +48,15 @@ public:
     // Puts the text between the offsets on the clipboard, or on X's primary selection; out of
     // memory, nothing.
     void put(QClipboard::Mode mode, qsizetype start, qsizetype end) noexcept;
-    // The same text for a drag, which owns what it is given; throws std::bad_alloc.
+    // The same text for a drag, which owns what it is given; other programs' drops get nothing
+    // of more than the display can carry to them in one answer. Throws std::bad_alloc.
     QMimeData *forDrag(qsizetype start, qsizetype end);
     // Each copy takes its own text; one there is no memory for is dropped, and reads as nothing.
     void keep() noexcept;
 
 private:
-    GridMimeData *make(qsizetype start, qsizetype end);
+    GridMimeData *make(qsizetype start, qsizetype end,
+                       std::optional<qsizetype> byteLimit = std::nullopt);
 
     const QObject *owner;
     const GridText &text;
