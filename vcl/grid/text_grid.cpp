@@ -146,6 +146,7 @@ public:
     QMenu *menu = nullptr;
     QAction *copyAction = nullptr;
     QAction *selectAllAction = nullptr;
+    bool menuIcons = false;
 };
 
 // The lines
@@ -1065,12 +1066,10 @@ void TextGrid::wheelEvent(QWheelEvent *event)
 void TextGrid::Private::makeMenu()
 {
     menu = new QMenu(q->viewport());
-    copyAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-copy")), QString(), q,
-                                 &TextGrid::copy);
+    copyAction = menu->addAction(QString(), q, &TextGrid::copy);
     copyAction->setObjectName(QStringLiteral("edit-copy"));
     menu->addSeparator();
-    selectAllAction = menu->addAction(QIcon::fromTheme(QStringLiteral("edit-select-all")),
-                                      QString(), q, &TextGrid::selectAll);
+    selectAllAction = menu->addAction(QString(), q, &TextGrid::selectAll);
     selectAllAction->setObjectName(QStringLiteral("select-all"));
     // Its window too, which Qt would otherwise make at the first popup, and leave half made.
     menu->winId();
@@ -1084,6 +1083,13 @@ void TextGrid::contextMenuEvent(QContextMenuEvent *event)
             label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
         return label;
     };
+    // The icons at the first popup: looking them up in the desktop's theme would cost the
+    // start-up a twentieth of its time.
+    if (!d->menuIcons) {
+        d->copyAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+        d->selectAllAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all")));
+        d->menuIcons = true;
+    }
     d->copyAction->setText(withShortcut("&Copy", QKeySequence::Copy));
     d->copyAction->setEnabled(hasSelection());
     d->selectAllAction->setText(withShortcut("Select All", QKeySequence::SelectAll));
