@@ -792,6 +792,8 @@ struct EventedGrid
     // What the events change, in words: the caret, the bars, the cells and the menus open.
     QString state() const
     {
+        // The layouts asked for later, as the event loop would do them before anything else.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QScrollBar *rows = grid.verticalScrollBar();
         const QScrollBar *columns = grid.horizontalScrollBar();
         QString said = QStringLiteral("caret %1,%2 anchor %3,%4; rows %5 by %6; columns %7 by %8;"
@@ -877,10 +879,6 @@ void TestOutOfMemory::eventFailingAtAnAllocation()
     box.closeMenus();
     box.grid.setCaret({0, 0});
     box.deliver();
-    // Qt's scroll area lays out its view and bars in its own handler, which does not recover
-    // from running out of memory: it keeps the layout the dropped resize left.
-    if (sent == Sent::Resize)
-        QEXPECT_FAIL("", "Qt's scroll area keeps the layout of a dropped resize", Continue);
     QCOMPARE(box.state(), after);
 }
 

@@ -109,6 +109,7 @@ public:
     void putOnClipboard(QClipboard::Mode mode);
 
     void makeMenu();
+    void layOutAfterDroppedResizes();
 
     // Painting.
     void paint(QRect exposed);
@@ -147,6 +148,8 @@ public:
     QAction *copyAction = nullptr;
     QAction *selectAllAction = nullptr;
     bool menuIcons = false;
+    bool resizeDropped = false;
+    bool viewResizeDropped = false;
 };
 
 // The lines
@@ -853,7 +856,9 @@ void TextGrid::copy() const
 // event that runs out of memory is dropped there, whichever handler it reached.
 bool TextGrid::event(QEvent *event)
 {
-    return deliverOrDrop(event, [&] {
+    bool delivered = false;
+    const bool handled = deliverOrDrop(event, [&] {
+        bool result = true;
         if (event->type() == QEvent::ContextMenu &&
             static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
             // From the keyboard the menu opens at the caret.
@@ -863,15 +868,47 @@ bool TextGrid::event(QEvent *event)
                                       viewport()->mapToGlobal(pos));
             contextMenuEvent(&atCaret);
             event->accept();
-            return true;
+        } else {
+            result = QAbstractScrollArea::event(event);
         }
-        return QAbstractScrollArea::event(event);
+        if (event->type() == QEvent::Resize)
+            d->layOutAfterDroppedResizes();
+        delivered = true;
+        return result;
     });
+    if (event->type() == QEvent::Resize && !delivered)
+        d->resizeDropped = true;
+    return handled;
 }
 
 bool TextGrid::viewportEvent(QEvent *event)
 {
-    return deliverOrDrop(event, [&] { return QAbstractScrollArea::viewportEvent(event); });
+    bool delivered = false;
+    const bool handled = deliverOrDrop(event, [&] {
+        const bool result = QAbstractScrollArea::viewportEvent(event);
+        delivered = true;
+        return result;
+    });
+    if (event->type() == QEvent::Resize && !delivered)
+        d->viewResizeDropped = true;
+    return handled;
+}
+
+// Qt's scroll area lays out its view and bars on a resize only when it is not inside one
+// already: a resize that ran out of memory there leaves it thinking it is, for good, and only a
+// layout request lays them out after that. A dropped resize of the view left the bars' ranges.
+void TextGrid::Private::layOutAfterDroppedResizes()
+{
+    if (resizeDropped) {
+        // The ranges first, which decide the bars the layout makes room for.
+        adjustScrollbars();
+        QEvent layout(QEvent::LayoutRequest);
+        q->QAbstractScrollArea::event(&layout);
+    }
+    if (viewResizeDropped) {
+        adjustScrollbars();
+        viewResizeDropped = false;
+    }
 }
 
 void TextGrid::changeEvent(QEvent *event)
