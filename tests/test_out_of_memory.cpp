@@ -8,6 +8,7 @@
 #include "vcl/grid/text_grid.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -203,6 +204,8 @@ private slots:
     void paintFailingAtAnAllocation();
     void eventFailingAtAnAllocation_data();
     void eventFailingAtAnAllocation();
+    void editMenuPasteFailingAtAnAllocation_data();
+    void editMenuPasteFailingAtAnAllocation();
 
 private:
     // Draws side 2000 and copies all of it, as Ctrl+A and Ctrl+C do.
@@ -704,7 +707,7 @@ void TestOutOfMemory::paintFailingAtAnAllocation()
 
 namespace {
 
-enum class Sent { ShiftDown, ContextMenu, Resize, FontChange };
+enum class Sent { ShiftDown, ContextMenu, BarPageDown, Resize, FontChange };
 
 // Swallows events of one type sent to a widget while it lives.
 struct HeldBack : QObject
@@ -744,6 +747,16 @@ struct EventedGrid
                                                         grid.viewport()->mapToGlobal(QPoint(5, 5)));
             receiver = grid.viewport();
             break;
+        case Sent::BarPageDown: {
+            // A press on the vertical bar below its handle, which turns the page.
+            QScrollBar *bar = grid.verticalScrollBar();
+            const QPoint below(bar->width() / 2, bar->height() - bar->width() - 2);
+            event = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, below,
+                                                  bar->mapToGlobal(below), Qt::LeftButton,
+                                                  Qt::LeftButton, Qt::NoModifier);
+            receiver = bar;
+            break;
+        }
         case Sent::Resize: {
             const QSize before = grid.size();
             HeldBack held(grid, QEvent::Resize);
@@ -762,7 +775,7 @@ struct EventedGrid
         }
         }
     }
-    ~EventedGrid() { closeMenus(); }
+    ~EventedGrid() { reset(); }
 
     void deliver() { QCoreApplication::sendEvent(receiver, event.get()); }
     // Delivers the event counting, and failing as planned, the allocations from where it
@@ -796,14 +809,15 @@ struct EventedGrid
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QScrollBar *rows = grid.verticalScrollBar();
         const QScrollBar *columns = grid.horizontalScrollBar();
-        QString said = QStringLiteral("caret %1,%2 anchor %3,%4; rows %5 by %6; columns %7 by %8;"
-                                      " cells %9x%10")
+        QString said = QStringLiteral("caret %1,%2 anchor %3,%4; rows %5 by %6 from %7;"
+                                      " columns %8 by %9; cells %10x%11")
                            .arg(grid.caret().row)
                            .arg(grid.caret().column)
                            .arg(grid.anchor().row)
                            .arg(grid.anchor().column)
                            .arg(rows->maximum())
                            .arg(rows->pageStep())
+                           .arg(rows->value())
                            .arg(columns->maximum())
                            .arg(columns->pageStep())
                            .arg(grid.cellSize().width())
@@ -820,10 +834,20 @@ struct EventedGrid
         return said;
     }
 
-    void closeMenus()
+    // No menu open and no button held, as before the event.
+    void reset()
     {
         for (QMenu *menu : grid.findChildren<QMenu *>())
             menu->close();
+        if (receiver == grid.verticalScrollBar()) {
+            const auto *press = static_cast<const QMouseEvent *>(event.get());
+            QMouseEvent release(QEvent::MouseButtonRelease, press->position(),
+                                press->globalPosition(), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(receiver, &release);
+        }
+        grid.setCaret({0, 0});
+        grid.verticalScrollBar()->setValue(0);
     }
 };
 
@@ -840,6 +864,7 @@ void TestOutOfMemory::eventFailingAtAnAllocation_data()
     const std::pair<Sent, const char *> kinds[] = {
         {Sent::ShiftDown, "Shift+Down"},
         {Sent::ContextMenu, "the context menu"},
+        {Sent::BarPageDown, "a page down on the bar"},
         {Sent::Resize, "a resize"},
         {Sent::FontChange, "a font change"},
     };
@@ -875,11 +900,94 @@ void TestOutOfMemory::eventFailingAtAnAllocation()
     if (dropped != after && (sent == Sent::ShiftDown || sent == Sent::ContextMenu))
         QCOMPARE(dropped, before);
 
-    // Again from where it started: the caret at the start, no menu open.
-    box.closeMenus();
-    box.grid.setCaret({0, 0});
+    // Again from where it started: the caret and the view at the start, no menu open.
+    box.reset();
     box.deliver();
     QCOMPARE(box.state(), after);
+}
+
+namespace {
+
+// Pastes "12" into the form's empty text box from the box's own menu, opened with the right
+// button and clicked as a person would; with `failing`, that allocation of the click fails.
+// Returns how many allocations the click made.
+long long pasteFromEditMenu(PressFixture &f, long long failing)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    f.form.Edit1->SetText("");
+    QWidget *edit = f.form.Edit1->Handle();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2), edit->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(edit, &open);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu)
+        qFatal("the text box opened no menu");
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(QLatin1String("&Paste")))
+            paste = action;
+    if (!paste)
+        qFatal("the text box's menu has no Paste");
+    const QPoint at = menu->actionGeometry(paste).center();
+    // Counted and failed while the press and the release are with the menu, as they reach it.
+    struct Arming : QObject
+    {
+        long long failing;
+        long long counted = 0;
+        std::optional<AllocationPlan> plan;
+        explicit Arming(long long failing) : failing(failing) { }
+        bool eventFilter(QObject *, QEvent *) override
+        {
+            if (!plan)
+                plan.emplace(failing >= counted ? failing - counted : -1);
+            return false;
+        }
+        void disarm()
+        {
+            if (plan)
+                counted += plan->allocations();
+            plan.reset();
+        }
+    } arming(failing);
+    QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    menu->installEventFilter(&arming);
+    for (QMouseEvent *event : {&press, &release}) {
+        QCoreApplication::sendEvent(menu, event);
+        arming.disarm();
+    }
+    menu->removeEventFilter(&arming);
+    const long long allocations = arming.counted;
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return allocations;
+}
+
+} // namespace
+
+void TestOutOfMemory::editMenuPasteFailingAtAnAllocation_data()
+{
+    QTest::addColumn<long long>("failing");
+    PressFixture counted;
+    const long long allocations = pasteFromEditMenu(counted, -1);
+    if (counted.form.Edit1->Text() != "12")
+        qFatal("the menu's Paste pasted nothing");
+    for (long long failing = 0; failing < allocations; ++failing)
+        QTest::addRow("allocation %lld of %lld", failing, allocations) << failing;
+}
+
+// The menu's Paste runs from the menu's own events, where nothing catches: a paste there is no
+// memory for leaves the box as it was or pastes, and the next paste from the menu pastes.
+void TestOutOfMemory::editMenuPasteFailingAtAnAllocation()
+{
+    QFETCH(long long, failing);
+
+    pasteFromEditMenu(*f, failing);
+    const String after = f->form.Edit1->Text();
+    QVERIFY2(after.empty() || after == "12", after.c_str());
+    pasteFromEditMenu(*f, -1);
+    QCOMPARE(QString::fromStdString(f->form.Edit1->Text()), QStringLiteral("12"));
 }
 
 QTEST_MAIN(TestOutOfMemory)

@@ -68,13 +68,27 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         // Held here until it pops up, as the grid's is: a half-made menu goes with the event.
-        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        const std::unique_ptr<QMenu> standard(createStandardContextMenu());
+        // Its actions in a menu whose events meet the boundary: they run from its clicks.
+        auto menu = std::make_unique<vcl::EventBoundary<QMenu>>(this);
+        for (QAction *action : standard->actions()) {
+            action->setParent(menu.get());
+            if (QMenu *submenu = action->menu())
+                submenu->setParent(menu.get(), submenu->windowFlags());
+            menu->addAction(action);
+        }
         // However Qt connected its Paste, by name or by function.
         for (QAction *action : menu->actions()) {
             if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
                 disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
-                connect(action, &QAction::triggered, this,
-                        [this] { withPasteLimit([this] { paste(); }); });
+                connect(action, &QAction::triggered, this, [this] {
+                    // From the menu's own events, where nothing catches: a paste there is no
+                    // memory for is not made.
+                    try {
+                        withPasteLimit([this] { paste(); });
+                    } catch (const std::bad_alloc &) {
+                    }
+                });
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());

@@ -703,6 +703,9 @@ TextGrid::TextGrid(QWidget *parent)
     setInputMethodHints(Qt::ImhMultiLine);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setCursor(Qt::IBeamCursor);
+    // The bars run the grid's code from their own events: they need the boundary too.
+    setVerticalScrollBar(new EventBoundary<QScrollBar>(Qt::Vertical));
+    setHorizontalScrollBar(new EventBoundary<QScrollBar>(Qt::Horizontal));
     // A page on the bar turns the page as Page Down does, not by the bar's page step.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderPageStepAdd)
@@ -1102,7 +1105,8 @@ void TextGrid::wheelEvent(QWheelEvent *event)
 // for each event: Qt's widgets are not made whole when memory runs out while they are made.
 void TextGrid::Private::makeMenu()
 {
-    menu = new QMenu(q->viewport());
+    // Its actions run the grid's code from the menu's own events.
+    menu = new EventBoundary<QMenu>(q->viewport());
     copyAction = menu->addAction(QString(), q, &TextGrid::copy);
     copyAction->setObjectName(QStringLiteral("edit-copy"));
     menu->addSeparator();
