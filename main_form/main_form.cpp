@@ -25,6 +25,7 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
         FreedMemoryTimer->SetEnabled(false);
         ReturnFreedMemory();
     };
+    DrawnNotice = new TStatusNotice(this, this);
     Loaded();
 }
 
@@ -58,7 +59,10 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         // the system too, the memory serves the message and the repaints that follow.
         ReturnFreedMemory();
         ShowMessage("Not enough memory to draw the STOP sign");
+        return;
     }
+    // Heard by those who cannot see the picture come.
+    DrawnNotice->Say(std::to_string(Memo1->Lines->Count()) + " rows drawn");
 }
 
 void TForm1::DrawSign(TStrings &Lines, int n)

@@ -21,6 +21,7 @@ public:
     TEdit *Edit1;
     TLabel *Label1;
     TTimer *FreedMemoryTimer;
+    TStatusNotice *DrawnNotice;
 
     void Button1Click(TObject *Sender);
 

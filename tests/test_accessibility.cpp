@@ -2,6 +2,7 @@
 #include "failed_at.h"
 #include "grid_support.h"
 #include "main_form/main_form.h"
+#include "message_recorder.h"
 #include "press_fixture.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -187,6 +188,8 @@ private slots:
     void messageIsAnAlert_data();
     void messageIsAnAlert();
     void badTextGivesTwoAlertsInOrder();
+    void drawIsToldOnceAsANotification_data();
+    void drawIsToldOnceAsANotification();
 
     void gridIsReadOnlyMultiLineText();
     void gridCountsTheNewlinesBetweenRows_data();
@@ -359,6 +362,61 @@ void TestAccessibility::badTextGivesTwoAlertsInOrder()
     form->Edit1->SetText("abc");
     form->Button1Click(form->Button1);
     QCOMPARE(spoken, (QStringList {"Incorrect value", "Remember: The smallest side must be 3"}));
+}
+
+void TestAccessibility::drawIsToldOnceAsANotification_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("side 5") << "5" << QStringList {"13 rows drawn"};
+    QTest::newRow("side 3") << "3" << QStringList {"7 rows drawn"};
+    QTest::newRow("side 2000") << "2000" << QStringList {"5998 rows drawn"};
+    QTest::newRow("bad text, two messages") << "abc" << QStringList {};
+    QTest::newRow("a side too large, a message") << "2001" << QStringList {};
+}
+
+// A screen reader speaks a notification as it is shown: after a draw, one is shown to it, named
+// by the picture's size, with the focus left where it was; nothing after a press that brings a
+// message, nor when the window is active again.
+void TestAccessibility::drawIsToldOnceAsANotification()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, told);
+
+    QStringList messages;
+    const MessageRecorder noDialogs(messages);
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    QWidget *button = form->Button1->Handle();
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QWidget *notice = form->DrawnNotice->Handle();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(notice);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Notification);
+
+    const AccessibilityRecorder recorder;
+    form->Edit1->SetText(text.toStdString());
+    form->Button1Click(form->Button1);
+    QStringList heard;
+    for (qsizetype i = 0; i < AccessibilityRecorder::of(notice, QAccessible::ObjectShow).size();
+         ++i)
+        heard << accessible->text(QAccessible::Name);
+    QCOMPARE(heard, told);
+    QCOMPARE(messages.isEmpty(), !told.isEmpty());
+    QCOMPARE(QApplication::focusWidget(), button);
+    // Never on the screen, nor among what a screen reader's review of the window reads.
+    QVERIFY(notice->isHidden());
+    QVERIFY(accessible->state().invisible);
+
+    AccessibilityRecorder::clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form->Handle()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->Handle()));
+    QCOMPARE(AccessibilityRecorder::of(notice, QAccessible::ObjectShow).size(), 0);
 }
 
 void TestAccessibility::gridIsReadOnlyMultiLineText()

@@ -130,11 +130,17 @@ void TestMainWindow::settings()
     QCOMPARE(form->Memo1->Lines->Count(), 0);
     QCOMPARE(memoGrid(*form)->content().characterCount(), 0);
 
-    // All four are children of the form, in the order of its description.
+    // The four shown are children of the form, in the order of its description; so is the
+    // notice for screen readers, which is never shown.
     const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QList<QWidget *> shown;
+    std::ranges::copy_if(children, std::back_inserter(shown),
+                         [](const QWidget *child) { return !child->isHidden(); });
     const QList<QWidget *> expected {form->Label1->Handle(), form->Memo1->Handle(),
                                      form->Button1->Handle(), form->Edit1->Handle()};
-    QCOMPARE(children, expected);
+    QCOMPARE(shown, expected);
+    QCOMPARE(children.size(), expected.size() + 1);
+    QVERIFY(children.contains(form->DrawnNotice->Handle()));
 }
 
 void TestMainWindow::controlsFitTheClientAreaWithoutOverlap()
