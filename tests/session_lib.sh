@@ -36,9 +36,9 @@ running() { kill -0 "$1" 2>/dev/null; }
 # Whether process $1 has written to file $2 what it reports, or has ended: then it never will.
 reported() { [[ -s $2 ]] || ! running "$1"; }
 
-# Xvfb with a screen of $1 (WxH); DISPLAY is the display it reports.
+# Xvfb with a screen of $1 (WxH) and its options $2...; DISPLAY is the display it reports.
 x_server() {
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp "${@:2}" 3>"$work/display" 2>"$work/xvfb.log" &
     local server=$!
     pids+=("$server")
     wait_for 10 reported "$server" "$work/display" || true

@@ -26,6 +26,7 @@ private slots:
     void fitInto_data();
     void fitInto();
     void formOpensAtItsPlaceWhereItFits();
+    void onAScreenOfNoSize();
 };
 
 // Run as a program of its own with this argument, the test starts the application and ends
@@ -136,6 +137,12 @@ void TestApplication::fitInto_data()
         << QRect({397, 100}, form) << QRect(0, 0, 300, 1024) << QPoint(0, 100);
     QTest::newRow("larger than the area: its top-left corner")
         << QRect({397, 282}, form) << QRect(0, 0, 320, 240) << QPoint(0, 0);
+    QTest::newRow("an area of no size, a screen with no output: stays")
+        << QRect({397, 282}, form) << QRect() << QPoint(397, 282);
+    QTest::newRow("an area of no width: stays")
+        << QRect({397, 282}, form) << QRect(0, 0, 0, 1024) << QPoint(397, 282);
+    QTest::newRow("an area of no height: stays")
+        << QRect({397, 282}, form) << QRect(0, 0, 1280, 0) << QPoint(397, 282);
 }
 
 void TestApplication::fitInto()
@@ -156,6 +163,50 @@ void TestApplication::formOpensAtItsPlaceWhereItFits()
     QVERIFY(form->screen()->availableGeometry().contains(form->frameGeometry()));
     QCOMPARE(form->frameGeometry().topLeft(), QPoint(397, 282));
     QCOMPARE(form->size(), QSize(321, 294));
+}
+
+// Run on a screen that reports no size (an X server with no active output; on the offscreen
+// platform, sizeless_screen.json), which says nothing of where windows fit nor how wide: the
+// form opens at its designed place, and a message is centred over the form's frame, on one line
+// as on a screen of ordinary size.
+void TestApplication::onAScreenOfNoSize()
+{
+    QWidget *form = Form1->Handle();
+    if (!form->screen()->geometry().isEmpty())
+        QSKIP("the screen has a size: test_application_sizeless_screen runs this on one of none");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QCOMPARE(form->frameGeometry().topLeft(), QPoint(397, 282));
+
+    QRect frame;
+    int labelWidth = 0, textWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        frame = dialog->frameGeometry();
+        const QLabel *label = dialog->findChild<QLabel *>();
+        labelWidth = label->width();
+        textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        dialog->accept();
+    });
+    ShowMessage("Remember: The smallest side must be 3");
+    QVERIFY(frame.isValid());
+    const QRect formFrame = form->frameGeometry();
+    // Within a pixel of the form's centre: an even and an odd size cannot both meet it exactly.
+    QVERIFY2((frame.center() - formFrame.center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("frame %1,%2 %3x%4 over the form's %5,%6 %7x%8")
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(formFrame.x())
+                            .arg(formFrame.y())
+                            .arg(formFrame.width())
+                            .arg(formFrame.height())));
+    QCOMPARE_GE(frame.x(), 0);
+    QCOMPARE_GE(frame.y(), 0);
+    QCOMPARE_GE(labelWidth, textWidth);
 }
 
 int main(int argc, char *argv[])

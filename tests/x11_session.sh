@@ -1,17 +1,24 @@
 # What the end-to-end tests share on X11: a real X server (Xvfb) with a window manager (openbox),
 # and a person's ways with the program: type, click, answer messages, copy the picture. Sourced;
-# the screen is $screen_size when set.
+# the screen is $screen_size when set, and there is no window manager when $window_manager is
+# none.
 source "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/session_lib.sh"
 unset QT_QPA_PLATFORM
 
-x_server "${screen_size:-1600x1200}"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
 # wmctrl answers once a window manager has said it is there.
 wm_is_up() { wmctrl -m >/dev/null 2>&1; }
 wm_is_up_or_ended() { wm_is_up || ! running "$1"; }
-wait_for 10 wm_is_up_or_ended $! || true
-wm_is_up || { cat "$work/openbox.log" >&2; fail "no window manager"; }
+if [[ ${window_manager:-openbox} == none ]]; then
+    # Xvfb resets what clients set, its outputs' modes among them, whenever its last client has
+    # gone: with no window manager to stay, between any two clients.
+    x_server "${screen_size:-1600x1200}" -noreset
+else
+    x_server "${screen_size:-1600x1200}"
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 wm_is_up_or_ended $! || true
+    wm_is_up || { cat "$work/openbox.log" >&2; fail "no window manager"; }
+fi
 
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -1; }
 frame_of() { # the window manager's frame around window $1: its ancestor just below the root
@@ -95,11 +102,22 @@ picture() { # what select-all and copy in the box below take; $nothing if there 
     copied
 }
 
+# Window $1 takes the keys: the window manager activates it, or without one the server gives it
+# the focus.
+focus_window() {
+    if [[ ${window_manager:-openbox} == none ]]; then
+        xdotool windowfocus --sync "$1"
+    else
+        xdotool windowactivate --sync "$1"
+    fi
+}
+
 message() { # the message of the dialog now up, which closes with key $1
     local dialog
     dialog=$(window_of "^$title\$") || fail "no message"
     forget_clipboard
-    xdotool windowactivate --sync "$dialog" key ctrl+c
+    focus_window "$dialog"
+    xdotool key ctrl+c
     copied
     echo
     xdotool key "$1"

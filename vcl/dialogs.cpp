@@ -142,8 +142,10 @@ void showDialog(const String &message)
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // As wide as the text up to half the screen, wrapping only beyond that, and wide enough for
     // the caption in a bold title bar beside the frame's buttons. The screen is the main
-    // form's, where the dialog is centred.
+    // form's, where the dialog is centred. One with no active output is 0 x 0 to Qt, which
+    // says nothing of its width or its middle.
     const QScreen *screen = owner ? owner->screen() : dialog.screen();
+    const bool sized = !screen->geometry().isEmpty();
     QFont titleFont = text->font();
     titleFont.setBold(true);
     int caption = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 96;
@@ -155,7 +157,8 @@ void showDialog(const String &message)
                                2 * ClientBarWidestSide);
     }
     const int natural = std::max(text->fontMetrics().horizontalAdvance(dialog.message), caption);
-    text->setMinimumWidth(std::min(natural + 1, screen->geometry().width() / 2));
+    text->setMinimumWidth(sized ? std::min(natural + 1, screen->geometry().width() / 2)
+                                : natural + 1);
 
     // The one button is both default and cancel: Enter, Escape and a click all close the dialog.
     auto *ok = new QPushButton(QStringLiteral("OK"));
@@ -174,12 +177,16 @@ void showDialog(const String &message)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->activate();
 
-    // The whole framed dialog in the middle of the form's screen.
-    vcl::keepPlaced(&dialog, [screen](QSize frame) {
-        QRect placed({}, frame);
-        placed.moveCenter(screen->geometry().center());
-        return placed.topLeft();
-    });
+    // The whole framed dialog in the middle of the form's screen; on a screen of no size,
+    // centred over the form's frame, and without a form, where Qt and the window manager put it.
+    if (sized || owner) {
+        vcl::keepPlaced(&dialog, [screen, owner, sized](QSize frame) {
+            QRect placed({}, frame);
+            placed.moveCenter(sized ? screen->geometry().center()
+                                    : owner->frameGeometry().center());
+            return placed.topLeft();
+        });
+    }
     dialog.exec();
 }
 

@@ -60,6 +60,9 @@ private:
 
 QPoint fitInto(const QRect &frame, const QRect &area)
 {
+    // A screen with no active output is 0 x 0 to Qt: that says nothing of where windows fit.
+    if (area.isEmpty())
+        return frame.topLeft();
     const auto fit = [](int start, int length, int areaStart, int areaLength) {
         return std::max(std::min(start, areaStart + areaLength - length), areaStart);
     };

@@ -12,7 +12,8 @@ class QWidget;
 namespace vcl {
 
 // The top-left corner for a window frame so that it lies on area: where it is when it fits,
-// moved just enough when it does not, at the area's top-left corner when it is larger.
+// moved just enough when it does not, at the area's top-left corner when it is larger; where it
+// is when the area has no size.
 QPoint fitInto(const QRect &frame, const QRect &area);
 
 // Puts window's frame where place says for a frame of the size given, now and again once the
