@@ -159,6 +159,9 @@ hear "Tab: the button" "Draw the STOP sign push button."
 
 xdotool key space
 wait_for 5 probe_says 109 count || true
+hear "Space on the button draws: the rows drawn are told, the focus stays" \
+    "notification 10 rows drawn."
+[[ $(grep -c "rows drawn" <<<"$said") -eq 1 ]] || fail "the draw was told more than once"
 xdotool key shift+Tab
 hear "after a draw, Shift+Tab: the picture box reads the row at the caret" \
     "STOP sign read only text." "4 star characters"
@@ -210,25 +213,30 @@ hear "Space on OK: back on the button" "Draw the STOP sign push button."
 # However the message was opened, and answered, it is spoken exactly once: Orca hears of a click
 # late, and may take the dialog for a window it already knew, presenting only its focus.
 largest="Remember: The largest side must be 2000"
+drawn="notification 13 rows drawn."
 answers=(Return Escape space)
 answered=0
-spoken_once() { # step: waits until Orca has said the message; it must have said it once
-    local step=$1 times
+# Waits until Orca has said $2 (the message unless given) after step $1; it must have said it
+# once, and a message must come without word of a draw.
+spoken_once() {
+    local step=$1 sentence=${2:-$largest} times
     sleep 0.2
     settle
     for _ in $(seq 60); do
         xdotool key shift
         sleep 0.25
-        said_since "$heard" | cut -f2 | grep -qF -- "$largest" || continue
+        said_since "$heard" | cut -f2 | grep -qF -- "$sentence" || continue
         flush
         said=$(said_since "$heard" | cut -f2)
         heard=$(wc -l <"$log")
-        times=$(grep -cF -- "$largest" <<<"$said")
-        [[ $times -eq 1 ]] || fail "$step: the message spoken $times times: $(paste -sd'|' <<<"$said")"
+        times=$(grep -cF -- "$sentence" <<<"$said")
+        [[ $times -eq 1 ]] || fail "$step: '$sentence' spoken $times times: $(paste -sd'|' <<<"$said")"
+        [[ $sentence == "$drawn" ]] || ! grep -q "rows drawn" <<<"$said" ||
+            fail "$step: a draw was told with the message: $(paste -sd'|' <<<"$said")"
         pass "$step: $(paste -sd'|' <<<"$said" | sed 's/|/ | /g')"
         return 0
     done
-    fail "$step: the message was not spoken: $(said_since "$heard" | cut -f2 | paste -sd'|')"
+    fail "$step: '$sentence' was not spoken: $(said_since "$heard" | cut -f2 | paste -sd'|')"
 }
 no_message() { ! xdotool search --onlyvisible --name '^stop-sign$' >/dev/null; }
 refocus=:
@@ -239,7 +247,31 @@ answer() { # step: closes the message with the next of the answers; back on the 
     $refocus
     hear "$1, answered with $key: back on the button" "Draw the STOP sign push button."
     grep -qF -- "$largest" <<<"$said" && fail "$1: the message was spoken again as it closed"
+    grep -q "rows drawn" <<<"$said" && fail "$1: the last draw was told again as the message closed"
     return 0
+}
+side_in_the_text_box() { # side, setting: typed there from the button, and back on the button
+    xdotool key Tab
+    hear "$2: Tab to the text box" "How many points must have one side of the octagon ? text."
+    xdotool key ctrl+a
+    xdotool type "$1"
+    xdotool key shift+Tab
+    hear "$2: $1 typed, Shift+Tab back to the button" "Draw the STOP sign push button."
+}
+draws() { # setting: three draws each by Space, Enter and a click, each told once
+    local way i
+    side_in_the_text_box 5 "$1"
+    for way in space Return click; do
+        for i in 1 2 3; do
+            if [[ $way == click ]]; then
+                xdotool mousemove $button click 1
+            else
+                xdotool key "$way"
+            fi
+            spoken_once "$1, a draw by $way ($i)" "$drawn"
+        done
+    done
+    side_in_the_text_box 2001 "$1"
 }
 # Another window, not the program's, that is active before a click into the form.
 xmessage -geometry -0-0 "another window" >/dev/null 2>&1 &
@@ -251,6 +283,8 @@ presses() { # setting: five presses each of Space, Enter, a click, a click from 
     settle
     activate "$form"
     hear "$1: the form active again, its button has the focus" "Draw the STOP sign push button."
+    grep -q "rows drawn" <<<"$said" && fail "$1: the last draw was told again as the form came back"
+    draws "$1"
     for i in 1 2 3 4 5; do
         xdotool key space
         spoken_once "$1, Space on the button ($i)"
