@@ -192,6 +192,8 @@ private slots:
     void drawIsToldOnceAsANotification();
 
     void gridIsReadOnlyMultiLineText();
+    void gridBarsAreThereWhenTheyScroll_data();
+    void gridBarsAreThereWhenTheyScroll();
     void gridCountsTheNewlinesBetweenRows_data();
     void gridCountsTheNewlinesBetweenRows();
     void gridTextOfARange_data();
@@ -417,6 +419,50 @@ void TestAccessibility::drawIsToldOnceAsANotification()
     form->Handle()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form->Handle()));
     QCOMPARE(AccessibilityRecorder::of(notice, QAccessible::ObjectShow).size(), 0);
+}
+
+void TestAccessibility::gridBarsAreThereWhenTheyScroll_data()
+{
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QStringList>("bars");
+    QTest::newRow("nothing drawn") << "" << QStringList {};
+    QTest::newRow("side 4, all in view") << "4" << QStringList {};
+    QTest::newRow("side 10, taller than the view") << "10" << QStringList {"vertical"};
+    QTest::newRow("side 100, wider too") << "100" << QStringList {"horizontal", "vertical"};
+}
+
+// The box's bars are always shown, but a screen reader's review of the window reads one with
+// nothing to scroll as "blank": the box has them as children only while they can scroll.
+void TestAccessibility::gridBarsAreThereWhenTheyScroll()
+{
+    QFETCH(QString, side);
+    QFETCH(QStringList, bars);
+
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    if (!side.isEmpty()) {
+        form->Edit1->SetText(side.toStdString());
+        form->Button1Click(form->Button1);
+    }
+    QCoreApplication::processEvents();
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(form->Memo1->Handle());
+    QVERIFY(box);
+    QStringList found;
+    for (int i = 0; i < box->childCount(); ++i) {
+        QAccessibleInterface *child = box->child(i);
+        QVERIFY(child);
+        QCOMPARE(box->indexOfChild(child), i);
+        for (int j = 0; j < child->childCount(); ++j) {
+            const auto *bar = qobject_cast<const QScrollBar *>(child->child(j)->object());
+            if (bar && child->child(j)->role() == QAccessible::ScrollBar)
+                found << (bar->orientation() == Qt::Vertical ? "vertical" : "horizontal");
+        }
+    }
+    found.sort();
+    QCOMPARE(found, bars);
+    // The view, with the rows, is always there.
+    QVERIFY(box->childCount() >= 1);
+    QCOMPARE(box->child(box->childCount()), nullptr);
 }
 
 void TestAccessibility::gridIsReadOnlyMultiLineText()

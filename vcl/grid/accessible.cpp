@@ -204,6 +204,39 @@ const GridText &TextGridAccessible::content() const
     return grid()->content();
 }
 
+QList<QAccessibleInterface *> TextGridAccessible::children() const
+{
+    const auto carriesNothing = [this](const QAccessibleInterface *child) {
+        for (const QScrollBar *bar : {grid()->verticalScrollBar(), grid()->horizontalScrollBar()})
+            if (child->object() == bar->parentWidget() && bar->minimum() == bar->maximum())
+                return true;
+        return false;
+    };
+    QList<QAccessibleInterface *> result;
+    for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+        QAccessibleInterface *child = QAccessibleWidget::child(i);
+        if (child && !carriesNothing(child))
+            result << child;
+    }
+    return result;
+}
+
+int TextGridAccessible::childCount() const
+{
+    return int(children().size());
+}
+
+QAccessibleInterface *TextGridAccessible::child(int index) const
+{
+    const QList<QAccessibleInterface *> shown = children();
+    return index >= 0 && index < shown.size() ? shown.at(index) : nullptr;
+}
+
+int TextGridAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    return int(children().indexOf(child));
+}
+
 QAccessible::State TextGridAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();

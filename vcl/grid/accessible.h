@@ -23,6 +23,12 @@ public:
     // Makes every TextGrid answer with this interface. Calling it again changes nothing.
     static void install();
 
+    // The view and the bars, but not a bar with nothing to scroll: always shown, it would be
+    // read as "blank" by a screen reader's review of the window, which reads a bar by its value.
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+
     QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
     void *interface_cast(QAccessible::InterfaceType type) override;
@@ -54,6 +60,7 @@ public:
 
 private:
     TextGrid *grid() const;
+    QList<QAccessibleInterface *> children() const;
     const GridText &content() const;
 
     std::array<QMetaObject::Connection, 3> notifications;
