@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 TControl::TControl(TComponent *Owner, TControl *Parent, QWidget *widget)
     : TComponent(Owner), widget(widget), parent(Parent)
@@ -53,10 +54,12 @@ void TControl::SetAlign(TAlign value, TAnchors kinds)
 void TControl::SetFont(const TFontDescription &font)
 {
     widget->setFont(vcl::toQFont(font));
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, vcl::toQColor(font.Color));
-    palette.setColor(QPalette::WindowText, vcl::toQColor(font.Color));
-    widget->setPalette(palette);
+    if (const std::optional<QColor> color = vcl::explicitColor(font.Color)) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Text, *color);
+        palette.setColor(QPalette::WindowText, *color);
+        widget->setPalette(palette);
+    }
     parentFont = false;
     for (TControl *child : children)
         child->takeParentFont();

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 TApplication *Application = nullptr;
@@ -120,9 +121,11 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
 {
     QWidget *form = Handle();
     form->setWindowTitle(vcl::toQString(description.Caption));
-    QPalette palette = form->palette();
-    palette.setColor(QPalette::Window, vcl::toQColor(description.Color));
-    form->setPalette(palette);
+    if (const std::optional<QColor> color = vcl::explicitColor(description.Color)) {
+        QPalette palette = form->palette();
+        palette.setColor(QPalette::Window, *color);
+        form->setPalette(palette);
+    }
     form->setAutoFillBackground(true);
     SetFont(description.Font);
     form->resize(description.ClientWidth, description.ClientHeight);

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+// The platform's system colours: each names a part of the desktop's colour scheme, not a colour.
 enum TColor { clBtnFace, clWindowText };
 enum TFontCharset { DEFAULT_CHARSET, OEM_CHARSET };
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QPalette>
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,16 +60,19 @@ QFont toQFont(const TFontDescription &font)
     return result;
 }
 
-QColor toQColor(TColor color)
+std::optional<QColor> explicitColor(TColor color)
 {
-    const QPalette palette = QApplication::palette();
     switch (color) {
+    // The face of buttons and of the windows they are on: a form's is Qt's Window, which a
+    // label's WindowText is meant to be read on.
     case clBtnFace:
-        return palette.color(QPalette::Button);
+    // The text of windows and fields alike: Qt's WindowText on a window, Text in a field. A
+    // button's caption is the theme's ButtonText whatever its font says, as on the platform the
+    // forms were designed on.
     case clWindowText:
-        break;
+        return std::nullopt;
     }
-    return palette.color(QPalette::WindowText);
+    return std::nullopt;
 }
 
 } // namespace vcl

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 namespace vcl {
@@ -24,6 +25,9 @@ inline String fromQString(const QString &text)
 }
 
 QFont toQFont(const TFontDescription &font);
-QColor toQColor(TColor color);
+// The colour a description gives a widget of its own, over the theme's. A system colour gives
+// none: it names the theme's colour for that part of the kind of control it is given to, which
+// each widget takes from the application's palette, and follows when the palette changes.
+std::optional<QColor> explicitColor(TColor color);
 
 } // namespace vcl
