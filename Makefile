@@ -64,11 +64,16 @@ $(SANITIZE)/CMakeCache.txt: | setup
 	cmake -S . -B $(SANITIZE) -DSTOP_SIGN_SANITIZE=ON
 
 # The sanitizer build in its real window, driven at random from a fixed list of seeds for
-# MONKEY_SECONDS: any sanitizer report, crash, hang or unanswered press fails it with its seed.
+# MONKEY_SECONDS, beside the drop target: any sanitizer report, crash, hang or unanswered press
+# fails it with its seed. Every fourth seed runs the plain build under an address-space limit,
+# which AddressSanitizer's reserve of address space would fill.
 MONKEY_SECONDS := 600
-monkey: setup $(SANITIZE)/CMakeCache.txt
-	cmake --build $(SANITIZE) -j $(JOBS) --target stop-sign
-	$(SANITIZER_ENV) bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
+monkey: setup $(SANITIZE)/CMakeCache.txt $(BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE) -j $(JOBS) --target stop-sign drop_target
+	$(AS_OWNER) cmake --build $(BUILD) -j $(JOBS) --target stop-sign
+	$(SANITIZER_ENV) MONKEY_DROP_TARGET=$(SANITIZE)/tests/drop_target \
+	    MONKEY_LIMITED_PROGRAM=$(BUILD)/stop-sign \
+	    bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
 
 # The program, its desktop entry, icons, manual page and metainfo under PREFIX, stripped; DESTDIR
 # stages them elsewhere. uninstall removes what the last install wrote.

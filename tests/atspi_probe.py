@@ -2,8 +2,15 @@
 """Asks the running program over the accessibility bus what a screen reader would ask, and
 prints the answer.
 
-usage: atspi_probe.py apps | controls | count | text START END | line OFFSET | caret | selection
+usage: atspi_probe.py apps | controls | count | text START END | line OFFSET | char OFFSET
+                     | word OFFSET | caret | selection | serve
+
+serve answers such questions about the picture box (all but apps and controls) from standard
+input, one a line, each as soon as it comes, on one connection to the bus. There a text of more
+than 200 characters is given as its length and digest, and a question that failed as "error: "
+and why.
 """
+import hashlib
 import sys
 
 import pyatspi
@@ -51,6 +58,44 @@ def describe(accessible):
     return line
 
 
+def answer(box, command, args):
+    """The answer to a question about the picture box: the offsets it gives, if any, and a text."""
+    if command == "count":
+        return "", str(box.characterCount)
+    if command == "text":
+        start, end = map(int, args)
+        return "", box.getText(start, end)
+    boundaries = {"line": pyatspi.TEXT_BOUNDARY_LINE_START, "char": pyatspi.TEXT_BOUNDARY_CHAR,
+                  "word": pyatspi.TEXT_BOUNDARY_WORD_START}
+    if command in boundaries:
+        text, start, end = box.getTextAtOffset(int(args[0]), boundaries[command])
+        return f"{start} {end} ", text
+    if command == "caret":
+        return "", str(box.caretOffset)
+    if command == "selection":
+        return "", " ".join(map(str, (box.getNSelections(), *box.getSelection(0))))
+    sys.exit(__doc__)
+
+
+def serve():
+    box = None
+    for line in sys.stdin:
+        command, *args = line.split() or [""]
+        try:
+            box = box or picture_box()
+            offsets, text = answer(box, command, args)
+        except (Exception, SystemExit) as error:  # pylint: disable=broad-except
+            # Looked up afresh for the next question, whatever failed: the box may be gone.
+            box = None
+            print(f"error: {type(error).__name__}: {error}".replace("\n", " "), flush=True)
+            continue
+        if len(text) > 200:
+            digest = hashlib.sha1(text.encode("utf-8", "surrogatepass")).hexdigest()
+            print(f"{offsets}<{len(text)} characters, sha1 {digest}>", flush=True)
+        else:
+            print(offsets + shown(text), flush=True)
+
+
 def run(command, args):
     if command == "apps":
         for app in pyatspi.Registry.getDesktop(0):
@@ -61,22 +106,11 @@ def run(command, args):
         print(describe(window))
         for control in window:
             print(describe(control))
-    elif command == "count":
-        print(picture_box().characterCount)
-    elif command == "text":
-        start, end = map(int, args)
-        print(shown(picture_box().getText(start, end)))
-    elif command == "line":
-        text, start, end = picture_box().getTextAtOffset(
-            int(args[0]), pyatspi.TEXT_BOUNDARY_LINE_START)
-        print(f"{start} {end} {shown(text)}")
-    elif command == "caret":
-        print(picture_box().caretOffset)
-    elif command == "selection":
-        box = picture_box()
-        print(box.getNSelections(), *box.getSelection(0))
+    elif command == "serve":
+        serve()
     else:
-        sys.exit(__doc__)
+        offsets, text = answer(picture_box(), command, args)
+        print(offsets + shown(text))
 
 
 if __name__ == "__main__":

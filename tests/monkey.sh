@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # A monkey in the real window: keys, clicks, drags, the wheel, pastes, resizes, presses and
 # messages, chosen at random from a seed so that a seed replays its run, on Xvfb under openbox.
-# Every few actions a press of bad text must bring up its message within a second. Any
+# Beside it another program (tests/drop_target) reads the clipboard and the primary selection
+# each time they change, and takes drags of the box's selection at any side; a screen reader's
+# questions go over the accessibility bus the moment a press is made. Every few actions, and
+# after each drag, a press of bad text must bring up its message within a second. Any
 # sanitizer report, crash, hang or unanswered press fails the run with the seed and the last
 # actions; each run ends with the window closed, exit status 0 and no report.
 #
 # monkey.sh PROGRAM [SECONDS [SEED...]]: runs the seeds in turn, a fresh program for each, for
 # MONKEY_ACTIONS actions each (200 unless set) or until SECONDS (60 unless given) are up.
+# MONKEY_DROP_TARGET is the other program, tests/drop_target beside PROGRAM unless set. Every
+# fourth seed runs under an address-space limit near what a draw of side 2000 takes: there
+# MONKEY_LIMITED_PROGRAM, a build without AddressSanitizer, which reserves terabytes of address
+# space; where it is not set, those seeds run PROGRAM without a limit.
 set -euo pipefail
 program=$(realpath "$1")
 seconds=${2:-60}
@@ -19,7 +26,14 @@ here=$(dirname "$(realpath "$0")")
 export ASAN_OPTIONS=${ASAN_OPTIONS-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS-suppressions=$here/lsan.supp}
+drop_target=$(realpath -m "${MONKEY_DROP_TARGET:-$(dirname "$program")/tests/drop_target}")
+[[ -x $drop_target ]] || { echo "monkey: no drop target $drop_target: build the target" \
+    "drop_target, or name it in MONKEY_DROP_TARGET" >&2; exit 2; }
+limited_program=
+[[ -z ${MONKEY_LIMITED_PROGRAM:-} ]] || limited_program=$(realpath "$MONKEY_LIMITED_PROGRAM")
 source "$here/x11_session.sh"
+source "$here/a11y_session.sh"
+accessibility_on
 screen=${screen_size:-1600x1200}
 screen_width=${screen%x*} screen_height=${screen#*x}
 # Under openbox a drag released at the screen's top edge never ends: drags stay below this.
@@ -29,13 +43,38 @@ top_margin=40
 # take the window out of sight.
 wmctrl -n 1
 # The messages' caption: the program's file name cut at its first dot, the rest in lower case.
-name=$(basename "$program")
-name=${name%%.*}
-rest=${name:1}
-title=${name:0:1}${rest,,}
+caption_of() {
+    local name rest
+    name=$(basename "$1")
+    name=${name%%.*}
+    rest=${name:1}
+    echo "${name:0:1}${rest,,}"
+}
+title=$(caption_of "$program")
 messages=("Incorrect value" "Remember: The smallest side must be 3"
     "Remember: The largest side must be 2000" "Not enough memory to draw the STOP sign")
 printf %s "$nothing" >"$work/nothing"
+
+# The other program, for the whole run: its field at the screen's top left, where the window
+# never goes but when it grows past the screen, and each thing it got, a line in target.log.
+"$drop_target" >"$work/target.log" 2>&1 &
+target=$!
+pids+=("$target")
+target_said_ready() { grep -q '^ready' "$work/target.log"; }
+wait_for 10 target_said_ready ||
+    { cat "$work/target.log" >&2; fail "the drop target did not start"; }
+field=$(window_of '^Drop target$') || fail "no window of the drop target"
+read -r fx fy fw fh < <(geometry_of "$field")
+read -r TX TY TW TH < <(geometry_of "$(frame_of "$field")")
+# What the target reported of kind $1 (offered, dropped, clipboard, selection): how many times,
+# and the counts after the first $2 of them, one a line.
+reports_of() { grep -c "^$1 " "$work/target.log" || true; }
+counts_since() {
+    awk -v what="$1" -v after="$2" '$1 == what && ++seen > after { print $2 }' "$work/target.log"
+}
+# The most bytes one X request carries: a drop is handed over in one property change, whose
+# request takes 24 bytes and, as a big request, 4 more for its length.
+largest_drop=$(($(xdpyinfo | awk '/maximum request size/ { print $4 }') - 28))
 
 # A 64-bit linear congruential generator, the same in every bash: R is a number in [0, $1).
 seed_random() { rng=$(($1 * 2654435761 + 12345)); rand 2; rand 2; }
@@ -80,8 +119,11 @@ report() {
     local shot=${TMPDIR:-/tmp}/monkey-seed-${seed:-none}.png
     import -window root "$shot" 2>/dev/null || shot=
     {
-        echo "--- monkey: seed $seed, action $step; replay with:"
-        echo "    MONKEY_ACTIONS=$actions_per_seed bash $0 $program $seconds $seed"
+        local limit_said=${limit_mb:+, under a limit of VmSize + $limit_mb MB}
+        echo "--- monkey: seed $seed, action $step$limit_said; replay with:"
+        echo "    MONKEY_ACTIONS=$actions_per_seed MONKEY_DROP_TARGET=$drop_target" \
+            "${limited_program:+MONKEY_LIMITED_PROGRAM=$limited_program }bash $0 $program" \
+            "$seconds $seed"
         [[ -z $shot ]] || echo "--- the screen at the failure: $shot"
         echo "--- the last actions:"
         printf '    %s\n' "${ring[@]}"
@@ -96,6 +138,13 @@ report() {
             echo "--- the program's output (last 80 lines):"
             tail -n 80 "$work/program.log"
         fi
+        running "$target" || echo "--- the drop target has ended"
+        echo "--- what the drop target got last:"
+        tail -n 12 "$work/target.log" | sed 's/^/    /'
+        if [[ -s $work/reader.log ]]; then
+            echo "--- the accessibility reader's errors:"
+            tail -n 20 "$work/reader.log"
+        fi
     } >&2
 }
 trap 'status=$?; ((status == 0)) || report; finish' EXIT
@@ -108,6 +157,7 @@ check_program() {
     [[ -n $S ]] || fail "the program crashed: $(ending)"
     sanitizer_report && fail "a sanitizer report"
     [[ $S != [Tt] ]] || fail "the program hangs: it is stopped (state $S)"
+    running "$target" || fail "the drop target has ended: $(tail -n 5 "$work/target.log")"
     local key value rest
     while read -r key value rest; do
         [[ $key != VmRSS: ]] && continue
@@ -147,11 +197,13 @@ point_on() { # edit | button | memo | label | client
 }
 # A point anywhere on the screen below the margin but off the window's frame, whose buttons
 # would close or shade it: on the desktop, where openbox does nothing with the left button.
+# Off the drop target's too, which would take the focus and the keys.
 point_off() {
     local tries
     for tries in 1 2 3 4; do
         point_in 0 0 "$screen_width" "$screen_height"
-        ((PX < FX || PX >= FX + FW || PY < FY || PY >= FY + FH)) && return 0
+        ((PX < FX || PX >= FX + FW || PY < FY || PY >= FY + FH)) &&
+            ((PX < TX || PX >= TX + TW || PY < TY || PY >= TY + TH)) && return 0
     done
     return 1
 }
@@ -223,20 +275,21 @@ end_drag() { # a short drag in the box below, where it is on the screen
     xdotool mousemove "$PX" "$PY" mousedown 1 mousemove $((PX + 20)) $((PY + 10)) sleep 0.2 \
         mousemove $((PX + 30)) $((PY + 20)) mouseup 1 sleep 0.1
 }
-# Whether the program took under 20 ms of processor time in the last 100 ms: a large picture
-# drawn before is done, so that a press is timed alone.
+# Whether the program (or process $1) took under 20 ms of processor time in the last 100 ms:
+# a large picture drawn before is done, so that a press is timed alone.
 cpu_ticks() {
     local line fields
-    read -r line <"/proc/$app/stat"
+    read -r line 2>/dev/null <"/proc/${1:-$app}/stat" ||
+        { check_program; fail "process ${1:-$app} has ended"; }
     read -ra fields <<<"${line##*) }"
     T=$((fields[11] + fields[12]))
 }
 idle() {
     local before
-    cpu_ticks
+    cpu_ticks "$@"
     before=$T
     sleep 0.1
-    cpu_ticks
+    cpu_ticks "$@"
     ((T - before <= 2))
 }
 viewable() { xwininfo -id "$form" | grep -q "Map State: IsViewable"; }
@@ -277,7 +330,7 @@ ping() {
         ((waited <= 1000)) || ping_unanswered "$text"
         sleep 0.02
     done
-    pings=$((pings + 1))
+    pings=$((pings + 1)) ping_ms=$((ping_ms + waited))
     ((waited <= slowest_ping)) || slowest_ping=$waited
     timeout 5 xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null || true
     wait_for 3 window_gone "$dialog" || fail "the ping's message did not close with Escape"
@@ -570,8 +623,353 @@ copy_action() {
         fail "the box below copied as no picture: $(head -c 200 "$work/copy" | od -c | head -5)"
 }
 
+# The screen reader: questions about the box over the accessibility bus, from one reader for
+# the run of a seed (atspi_probe.py serve), which answers each the moment it comes.
+start_reader() {
+    wait_for 20 on_the_bus stop-sign || fail "the program did not come onto the accessibility bus"
+    coproc reader { exec /usr/bin/python3 "$probe_script" serve 2>>"$work/reader.log"; }
+    pids+=("$reader_PID")
+    # The first question finds the box; until the program has shown it there, it fails.
+    wait_for 10 box_found || fail "the box is not on the accessibility bus: '${ANSWERS[0]}'"
+}
+box_found() { ask count; [[ ${ANSWERS[0]} =~ ^[0-9]+$ ]]; }
+stop_reader() { # its input closed, it ends
+    [[ -n ${reader_PID:-} ]] || return 0
+    local pid=$reader_PID input=${reader[1]}
+    exec {input}>&-
+    wait "$pid" 2>/dev/null || true
+}
+# The answers to questions $@, each on a line, in ANSWERS: all asked at once.
+ask() {
+    local question answer
+    [[ -n ${reader_PID:-} ]] && running "$reader_PID" ||
+        fail "the accessibility reader has ended: $(tail -n 3 "$work/reader.log" 2>/dev/null)"
+    printf '%s\n' "$@" >&"${reader[1]}"
+    ANSWERS=()
+    for question in "$@"; do
+        IFS= read -r -t 30 -u "${reader[0]}" answer ||
+            fail "no answer within 30 s to '$question' over the accessibility bus"
+        ANSWERS+=("$answer")
+    done
+}
+
+# Whether text $1 is a side the program draws, and the picture's characters at side $1: 3n - 2
+# rows of 3n - 2, with a newline between rows.
+is_side() { [[ $1 =~ ^[0-9]{1,4}$ ]] && ((10#$1 >= 3 && 10#$1 <= 2000)); }
+characters_of() { local rows=$((3 * 10#$1 - 2)); echo $((rows * (rows + 1) - 1)); }
+drawn_or_message() { found_dialog && return 0; ask count; [[ ${ANSWERS[0]} == "$1" ]]; }
+# A press left unanswered $1: as for a ping, whether the text box still copies says whether the
+# program hangs.
+press_unanswered() {
+    check_program
+    forget_clipboard
+    point_on edit
+    xdotool mousemove "$PX" "$PY" click 1 key ctrl+a ctrl+c
+    if [[ $(copied) == "$nothing" ]]; then
+        state
+        fail "the program hangs: $1, and no copy from its text box either (state $S)"
+    fi
+    fail "unanswered press: $1; the program still answers"
+}
+# What message $1 says, copied from it.
+message_text() {
+    timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null || true
+    forget_clipboard
+    xdotool key ctrl+c
+    copied
+}
+# Waits for the answer to a press of text $1, made with $2 characters in the box: a message for
+# bad text; for a side, its picture, or under a limit the message that there is no memory for
+# it. Closes the messages; COUNT is the box's character count after, which only a picture
+# drawn has changed.
+await_press() {
+    local text=$1 before=$2 said=
+    dialog=
+    if ! is_side "$text"; then
+        wait_for 10 found_dialog || fail "no message within 10 s of a press of '$text'"
+    else
+        wait_for 30 drawn_or_message "$(characters_of "$text")" ||
+            press_unanswered "a press of $text neither drew its picture within 30 s nor" \
+                "brought a message"
+        if [[ -n $dialog ]]; then
+            said=$(message_text "$dialog")
+            [[ -n $limit_mb ]] || fail "a press of $text answered '$said', with no limit on memory"
+            [[ $said == "Not enough memory to draw the STOP sign" ]] ||
+                fail "a press of $text answered '$said'"
+            no_memory=$((no_memory + 1))
+        fi
+    fi
+    wait_for 30 idle || fail "the program has been busy for 30 s after a press of '$text'"
+    dismiss_messages
+    ask count
+    COUNT=${ANSWERS[0]}
+    if [[ -n $dialog ]]; then
+        [[ $COUNT == "$before" ]] ||
+            fail "a press of '$text' answered with a message changed the box from $before to" \
+                "$COUNT characters"
+    fi
+}
+
+# The questions of a read: some of count, a range, the whole text, and the line, character or
+# word at an offset, the offsets a share of $1 characters, a few past it. As many random
+# numbers for each, whatever it is, so that a seed's actions stay the same.
+make_questions() {
+    local most=$1 many kind offset length i
+    between 2 6
+    many=$R
+    questions=()
+    for ((i = 0; i < many; i++)); do
+        pick count count text text text line line line char word whole
+        kind=$P
+        rand 1000
+        offset=$((R * (most + 4) / 1000))
+        between 1 120
+        length=$R
+        rand 4
+        case $kind in
+        count) questions+=(count) ;;
+        whole) questions+=("text 0 -1") ;;
+        # Now and then the range from its end to its start, which reads the same.
+        text) ((R > 0)) && questions+=("text $offset $((offset + length))") ||
+            questions+=("text $((offset + length)) $offset") ;;
+        *) questions+=("$kind $offset") ;;
+        esac
+    done
+}
+# The characters of an answer's text: its stated length, or the text with each "\n" one.
+text_length() {
+    local text=$1 escapes
+    if [[ $text =~ ^\<([0-9]+)\ characters,\ sha1\ [0-9a-f]+\>$ ]]; then
+        L=${BASH_REMATCH[1]}
+    else
+        escapes=${text//[^\\]/}
+        L=$((${#text} - ${#escapes}))
+    fi
+}
+# Under a limit an answer there was no memory for is empty, at offsets -1 if it has any.
+no_memory_answer() { [[ -n $limit_mb && ( -z $1 || $1 == "-1 -1 " ) ]]; }
+# Answer $2 to question $1 as the box of side $3 has it, at rest: its offsets and its length,
+# worked out from the side.
+check_answer() {
+    local question=$1 answer=$2 side=$3 kind offset end count width rows row start stop
+    no_memory_answer "$answer" && return 0
+    width=$((3 * side - 2)) rows=$((3 * side - 2))
+    count=$(characters_of "$side")
+    read -r kind offset end <<<"$question"
+    case $kind in
+    count)
+        [[ $answer == "$count" ]] || fail "over the bus the count of side $side read '$answer'"
+        return 0 ;;
+    text)
+        ((end >= 0)) || end=$count
+        ((offset <= end)) || { local t=$offset; offset=$end end=$t; }
+        offset=$((offset < 0 ? 0 : offset > count ? count : offset))
+        end=$((end > count ? count : end))
+        text_length "$answer"
+        ((L == end - offset)) ||
+            fail "over the bus '$question' at side $side read $L characters, not" \
+                "$((end - offset)): '$answer'"
+        return 0 ;;
+    esac
+    if ((offset > count)); then
+        [[ $answer == "-1 -1 " ]] ||
+            fail "over the bus '$question' past the end of side $side read '$answer'"
+        return 0
+    fi
+    [[ $answer =~ ^(-?[0-9]+)\ (-?[0-9]+)\ (.*)$ ]] ||
+        fail "over the bus '$question' read '$answer', with no offsets"
+    start=${BASH_REMATCH[1]} stop=${BASH_REMATCH[2]}
+    text_length "${BASH_REMATCH[3]}"
+    ((L == stop - start)) ||
+        fail "over the bus '$question' at side $side read $L characters between $start and $stop"
+    # The row at the offset, or at the end the last one: its characters and its newline.
+    row=$((offset < count ? offset / (width + 1) : rows - 1))
+    local row_start=$((row * (width + 1)))
+    local row_end=$((row == rows - 1 ? count : row_start + width + 1))
+    case $kind in
+    line) ((start == row_start && stop == row_end)) ||
+        fail "over the bus the line at $offset of side $side is $start to $stop, not" \
+            "$row_start to $row_end" ;;
+    char) # At the end, no character: the empty range there.
+        ((offset < count ? start == offset && stop == offset + 1 :
+            start == count && stop == count)) ||
+            fail "over the bus the character at $offset of side $side is $start to $stop" ;;
+    word) local at=$((offset < count ? offset : count - 1))
+        ((row_start <= start && start <= at && at < stop && stop <= row_end)) ||
+            fail "over the bus the word at $offset of side $side is $start to $stop, outside" \
+                "its row, $row_start to $row_end" ;;
+    esac
+}
+
+# Questions asked at rest, then again the moment a press is made, as a screen reader following
+# the box would, and at rest once more: each answer between must be the one before or the one
+# after the press, and none before once one was after. Those at rest after a draw are what the
+# side says.
+read_action() {
+    local text how before most i late= side=
+    settle
+    rand 4
+    if ((R == 0)); then pick "${bad_texts[@]}"; text=$P; else
+        rand 3
+        if ((R == 0)); then between 3 2000; else good_sides; fi
+        text=$R
+    fi
+    pick click click click shift+Tab-Return shift+Tab-space
+    how=$P
+    ask count
+    before=${ANSWERS[0]}
+    [[ $before =~ ^[0-9]+$ ]] || fail "over the bus the count read '$before'"
+    most=$before
+    if is_side "$text"; then
+        side=$((10#$text))
+        local drawn
+        drawn=$(characters_of "$side")
+        ((drawn <= most)) || most=$drawn
+    fi
+    make_questions "$most"
+    note "read: press '$text' by $how, asking at once: ${questions[*]/%/;}"
+    ask "${questions[@]}"
+    local at_rest=("${ANSWERS[@]}")
+    type_into_edit "$text" strict
+    case $how in
+    click) press_button ;;
+    shift+Tab-Return) xdotool key shift+Tab Return ;;
+    shift+Tab-space) xdotool key shift+Tab space ;;
+    esac
+    ask "${questions[@]}"
+    local racing=("${ANSWERS[@]}")
+    await_press "$text" "$before"
+    ask "${questions[@]}"
+    local after=("${ANSWERS[@]}")
+    for i in "${!questions[@]}"; do
+        local question=${questions[i]} was=${at_rest[i]} now=${racing[i]} then=${after[i]}
+        for answer in "$was" "$now" "$then"; do
+            [[ $answer != error:* ]] || fail "over the bus '$question' failed: $answer"
+        done
+        reads=$((reads + 1))
+        if [[ $now == "$was" ]]; then
+            [[ -z $late || $was == "$then" ]] || fail "over the bus '$question', asked after a" \
+                "question read the new picture, read the old: '$now', where it reads '$then' now"
+        elif [[ $now == "$then" ]]; then
+            late=1
+            new_reads=$((new_reads + 1))
+        elif ! no_memory_answer "$now" && ! no_memory_answer "$was" &&
+            ! no_memory_answer "$then"; then
+            fail "over the bus '$question' read '$now' the moment '$text' was pressed: neither" \
+                "'$was' before nor '$then' after"
+        fi
+        [[ -z $side || $COUNT != "$(characters_of "$side")" ]] ||
+            check_answer "$question" "$then" "$side"
+    done
+}
+
+# The other program in sight: the window back at its place when its frame covers the target's.
+uncover_target() {
+    locate
+    ((FX < TX + TW && TX < FX + FW && FY < TY + TH && TY < FY + FH)) || return 0
+    timeout 5 xdotool windowsize "$form" 321 294 windowmove "$form" 397 282 || true
+    wait_for 3 restored || fail "the window did not come back to 321x294 at 397,282"
+}
+selection_read() { # since report $1 of the target, the selection read as $2 characters, or as none
+    grep -qx -e "$2" ${limit_mb:+-e 0} <<<"$(counts_since selection "$1")"
+}
+# A picture of any side drawn, selected whole and dragged onto the other program: it is offered
+# what the X server carries in one request whole and anything larger as nothing (under a limit
+# whole or nothing), and a drop takes what it was offered.
+drop_action() {
+    local side across down to_x to_y hold
+    settle
+    uncover_target
+    rand 3
+    # Near the side whose picture is the largest one request carries, or any.
+    if ((R == 0)); then between 1360 1371; else between 3 2000; fi
+    side=$R
+    rand 1000
+    across=$R
+    rand 1000
+    down=$R
+    rand 1000
+    to_x=$((fx + 20 + R * (fw - 40) / 1000))
+    rand 1000
+    to_y=$((fy + 20 + R * (fh - 40) / 1000))
+    # Held over the field a while before the release, or not at all.
+    pick 0 0 0.5 1.5
+    hold=$P
+    note "drop: press $side, select all in the box, drag it to $to_x,$to_y, hold $hold s, release"
+    ask count
+    local before=${ANSWERS[0]}
+    type_into_edit "$side" strict
+    press_button
+    await_press "$side" "$before"
+    local count=$COUNT
+    ((count > 0)) || return 0
+    local selections offers drops
+    selections=$(reports_of selection) offers=$(reports_of offered) drops=$(reports_of dropped)
+    locate
+    xdotool mousemove $((X + W / 2)) $((Y + 69 + (H - 69) / 2)) click 1 key ctrl+a
+    # The target has read the selection, and is ready for the drag; under a limit the
+    # program may have had no memory to hand it over, or to take the selection at all.
+    local patience=30
+    [[ -z $limit_mb ]] || patience=10
+    if ! wait_for "$patience" selection_read "$selections" "$count"; then
+        [[ -n $limit_mb ]] || fail "Ctrl+A in the box of $count characters gave the other" \
+            "program no selection of them: $(counts_since selection "$selections" | tr '\n' ' ')"
+    fi
+    # Pressed on the selection, in the top rows in view, past the double-click time of the
+    # click before; moved past the drag distance in steps onto the field.
+    sleep 0.6
+    local from_x=$((X + 10 + across * (W - 40) / 1000)) i
+    local from_y=$((Y + 69 + 6 + down * 14 / 1000))
+    xdotool mousemove "$from_x" "$from_y" mousedown 1
+    for i in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((from_x + (to_x - from_x) * i / 8)) \
+            $((from_y + (to_y - from_y) * i / 8)) sleep 0.1
+    done
+    local offered=
+    wait_for 10 offered_since "$offers" || true
+    sleep "$hold"
+    xdotool mouseup 1
+    check_program
+    wait_for 30 idle || fail "the program has been busy for 30 s after a drop"
+    wait_for 30 idle "$target" || fail "the drop target has been busy for 30 s after a drop"
+    drags=$((drags + 1))
+    if [[ -z $offered ]]; then
+        # A drag there is no memory for does not start.
+        [[ -n $limit_mb ]] || fail "a drag of $count characters never came in to the other program"
+        ping
+        return 0
+    fi
+    local got
+    for got in $(counts_since offered "$offers") $(counts_since dropped "$drops"); do
+        ((got == 0 || got == count)) || fail "a drag of $count characters arrived as $got"
+        ((got == 0 || count <= largest_drop)) || fail "a drag of $count characters, more than" \
+            "one request of the display carries ($largest_drop), arrived whole"
+    done
+    if ((count <= largest_drop)) && [[ -z $limit_mb ]]; then
+        ((offered == count)) || fail "a drag of $count characters, which one request carries," \
+            "was offered as $offered"
+    fi
+    ((offered > 0)) || refused=$((refused + 1))
+    local dropped
+    dropped=$(counts_since dropped "$drops" | tail -n 1)
+    # A small picture offered whole is dropped: a large one may be released before the target,
+    # still reading it, has said it takes it.
+    if [[ -z $dropped ]] && ((offered > 0 && count <= 100000)); then
+        fail "a drag of $count characters offered whole was not dropped"
+    fi
+    [[ -z $dropped ]] || drops_taken=$((drops_taken + 1))
+    ping
+}
+offered_since() { # the first offer since report $1 of the target, in offered
+    local all
+    all=$(counts_since offered "$1")
+    offered=${all%%$'\n'*}
+    [[ -n $offered ]]
+}
+
 # The actions, each with its weight.
-weights=(key 16 type 6 click 14 drag 8 wheel 9 paste 10 resize 6 press 10 message 9 copy 8)
+weights=(key 16 type 6 click 14 drag 8 wheel 9 paste 10 resize 6 press 10 message 9 copy 8
+    read 8 drop 5)
 total_weight=0
 for ((i = 1; i < ${#weights[@]}; i += 2)); do total_weight=$((total_weight + weights[i])); done
 next_action() {
@@ -585,16 +983,37 @@ next_action() {
 
 mb() { echo "$(($1 / 1024)) MB"; }
 deadline=$((SECONDS + seconds))
-all_actions=0 all_pings=0 all_slowest=0 first_rss= all_peak=0 last_rss=0 runs=0
+all_actions=0 all_pings=0 all_ping_ms=0 all_slowest=0 first_rss= all_peak=0 last_rss=0 runs=0
+all_drags=0 all_reads=0 all_new_reads=0 all_no_memory=0 limited_runs=0
 run_seed() {
     seed=$1
     seed_random "$seed"
+    # Every fourth seed under a limit: what the program has mapped once it is up, and room for
+    # about what a draw of side 2000 takes (its rows 36 MB), some less, some more. Drawn where
+    # the limit is not set too, so that the seed's actions stay the same.
+    local room= run_program=$program
+    limit_mb=
+    if ((seed % 4 == 0)); then
+        between 24 72
+        room=$R
+        [[ -z $limited_program ]] || { limit_mb=$room run_program=$limited_program; }
+    fi
+    title=$(caption_of "$run_program")
     run_started=$((${EPOCHREALTIME//[!0-9]/} / 1000))
-    ring=() step=0 pings=0 slowest_ping=0 copies=0 rss=0 rss_peak=0
-    start "$program"
+    ring=() step=0 pings=0 ping_ms=0 slowest_ping=0 copies=0 rss=0 rss_peak=0
+    drags=0 refused=0 drops_taken=0 reads=0 new_reads=0 no_memory=0
+    start "$run_program"
     frame=$(frame_of "$form")
     check_program
     local rss_start=$rss
+    start_reader
+    # Once the program is on the accessibility bus, whose connection has a thread of its own.
+    # Only the soft limit, as e2e_out_of_memory.sh sets it.
+    if [[ -n $limit_mb ]]; then
+        local mapped
+        mapped=$(awk '/^VmSize:/ { print $2 }' "/proc/$app/status")
+        prlimit --pid "$app" --as=$(((mapped + limit_mb * 1024) * 1024)):
+    fi
     locate
     while ((step < actions_per_seed && SECONDS < deadline)); do
         step=$((step + 1))
@@ -615,10 +1034,22 @@ run_seed() {
     local status=0
     wait "$app" || status=$?
     ((status == 0)) || fail "closing the window ended the program with exit status $status"
-    echo "seed $seed: $step actions, $pings pings (slowest $slowest_ping ms), $copies copies" \
-        "read back; RSS start $(mb "$rss_start"), peak $(mb "$rss_peak")" \
-        "(VmHWM $(mb "$hwm")), end $(mb "$rss_end")"
+    stop_reader
+    local limit_said=
+    [[ -z $room ]] || limit_said="; no limit on memory, with MONKEY_LIMITED_PROGRAM not set"
+    [[ -z $limit_mb ]] ||
+        limit_said="; under a limit of VmSize + $limit_mb MB, $no_memory presses answered no memory"
+    echo "seed $seed: $step actions, $pings pings (mean $((ping_ms / pings)) ms, slowest" \
+        "$slowest_ping ms), $copies copies read back, $drags drags onto the other program" \
+        "($drops_taken dropped, $refused offered nothing), $reads questions over the" \
+        "accessibility bus ($new_reads of those the moment of a press read the new picture);" \
+        "RSS start $(mb "$rss_start"), peak $(mb "$rss_peak") (VmHWM $(mb "$hwm")), end" \
+        "$(mb "$rss_end")$limit_said"
     runs=$((runs + 1)) all_actions=$((all_actions + step)) all_pings=$((all_pings + pings))
+    all_ping_ms=$((all_ping_ms + ping_ms)) all_drags=$((all_drags + drags))
+    all_reads=$((all_reads + reads)) all_new_reads=$((all_new_reads + new_reads))
+    all_no_memory=$((all_no_memory + no_memory))
+    [[ -z $limit_mb ]] || limited_runs=$((limited_runs + 1))
     ((slowest_ping <= all_slowest)) || all_slowest=$slowest_ping
     [[ -n $first_rss ]] || first_rss=$rss_start
     ((rss_peak <= all_peak)) || all_peak=$rss_peak
@@ -634,6 +1065,10 @@ while ((SECONDS < deadline)); do
     next_seed=$((next_seed + 1))
     run_seed "$seed"
 done
-echo "monkey: no fault found in $runs runs of $all_actions actions in all: every one of" \
-    "$all_pings pings answered, the slowest in $all_slowest ms; RSS start $(mb "$first_rss")," \
-    "peak $(mb "$all_peak"), end $(mb "$last_rss")"
+echo "monkey: no fault found in $runs runs ($limited_runs under a memory limit) of" \
+    "$all_actions actions in all: every one of $all_pings pings answered, in" \
+    "$((all_ping_ms / (all_pings > 0 ? all_pings : 1))) ms on average and $all_slowest ms at the" \
+    "slowest; $all_drags drags onto the other program, $all_reads questions over the" \
+    "accessibility bus ($all_new_reads read the new picture the moment of a press)," \
+    "$all_no_memory presses answered that there is no memory; RSS start $(mb "$first_rss")" \
+    "(the first run), peak $(mb "$all_peak") (over all), end $(mb "$last_rss") (the last run)"
