@@ -73,7 +73,7 @@ said_since() {
             if (NR - key <= 3) next
             text = $0
             sub(/^.*SPEECH OUTPUT: \047/, "", text)
-            sub(/\047 ?\{[^{}]*\}$/, "", text)
+            sub(/\047 ?\[?\{[^{}]*\}\]?$/, "", text)
             gsub(/^ +| +$/, "", text)
             print NR "\t" text
         }' "$log"
@@ -176,6 +176,23 @@ sleep 0.2
 settle
 xdotool keyup ctrl
 hear "Ctrl+End: the last row" "4 star characters"
+
+# Orca's review of the window, a line at a time from the top (the keypad's 7 up, its 9 down):
+# the button, then the rows. Bars with nothing to scroll are not there to be read as "blank".
+for _ in $(seq 15); do
+    xdotool key KP_7
+    sleep 0.05
+done
+settle
+flush
+heard=$(wc -l <"$log")
+for _ in $(seq 14); do
+    xdotool key KP_9
+    sleep 0.2
+done
+hear "flat review, line by line down from the top line" "Draw the STOP sign" "4 star characters" \
+    "*  STOP  *" "4 star characters"
+grep -qx "blank" <<<"$said" && fail "flat review read a blank line: $(paste -sd'|' <<<"$said")"
 
 xdotool key Tab Tab
 hear "Tab, Tab: back in the text box" "How many points must have one side of the octagon ? text."
