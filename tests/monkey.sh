@@ -476,7 +476,15 @@ paste_action() {
     pick ctrl+v shift+Insert middle-click
     how=$P
     [[ $how != middle-click ]] || selection=primary
+    local kind_read=clipboard read_before
+    [[ $selection == clipboard ]] || kind_read=selection
+    read_before=$(reports_of "$kind_read")
     xclip -i -selection "$selection" <"$work/paste" >/dev/null 2>&1
+    # The other program reads each new selection as a clipboard manager does, and xclip serves
+    # one reader at a time: the paste waits until it is the program's turn, or Qt gives up on a
+    # reply after 5 s, which would look like a hang.
+    target_has_read() { (($(reports_of "$kind_read") > read_before)); }
+    wait_for 10 target_has_read || true
     pick edit edit edit memo client
     point_on "$P" || point_on client
     note "paste $size bytes of $kind by $how at $PX,$PY"
