@@ -750,6 +750,9 @@ struct EventedGrid
         case Sent::BarPageDown: {
             // A press on the vertical bar below its handle, which turns the page.
             QScrollBar *bar = grid.verticalScrollBar();
+            // The bar repaints itself at once as it is pressed: Qt's painting in parts on its
+            // thread pool cannot take an exception, and is none of the grid's doing.
+            bar->setUpdatesEnabled(false);
             const QPoint below(bar->width() / 2, bar->height() - bar->width() - 2);
             event = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, below,
                                                   bar->mapToGlobal(below), Qt::LeftButton,
