@@ -3,10 +3,22 @@
 
 #include "vcl/dialogs.h"
 
+#include <cstddef>
 #include <new>
 #include <string>
 
 TForm1 *Form1 = nullptr;
+
+namespace {
+
+// About what the picture of side n takes: its rows, each with the string that holds it.
+std::size_t PictureBytes(int n)
+{
+    const std::size_t rows = 3 * std::size_t(n) - 2;
+    return rows * (rows + 2 * sizeof(String));
+}
+
+} // namespace
 
 TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
 {
@@ -53,6 +65,9 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         // at once reuses it, and after a pause the process holds no more than the picture shown.
         // Armed first, so that a timer that cannot start fails the press before anything changed.
         FreedMemoryTimer->SetEnabled(true);
+        // A picture may take at most half the memory left: the window's buffers, and the
+        // threads Qt paints with, need room to go on once it is drawn.
+        const TMemoryReserve forTheWindow(PictureBytes(side));
         DrawSign(*Memo1->Lines, side);
     } catch (const std::bad_alloc &) {
         // What the draw took is freed by now, and the picture shown is untouched. Given back to

@@ -190,6 +190,7 @@ private slots:
     void drawFailingAtAnAllocation();
     void noMemoryEvenForTheMessageGoesToStandardError();
     void failedDrawGivesItsMemoryBackToTheSystem();
+    void drawLeavesRoomForTheWindow();
     void boxShowsTheLargestPictureWithoutMemoryOfItsOwn();
     void copyFailingAtAnAllocation_data();
     void copyFailingAtAnAllocation();
@@ -337,6 +338,27 @@ void TestOutOfMemory::failedDrawGivesItsMemoryBackToTheSystem()
     QCOMPARE(f->messages, QStringList {noMemoryToDraw});
     QVERIFY(threadStarted);
     QCOMPARE(f->picture(), pictureOfSide(4));
+}
+
+// A picture may take at most half the address space left: with room for the largest picture
+// once but not twice, its press is answered with the message and the picture shown stays. The
+// window's buffers and Qt's threads need the rest to go on.
+void TestOutOfMemory::drawLeavesRoomForTheWindow()
+{
+    click("4");
+    // What the allocator kept of earlier tests is given back: the rows need fresh address space.
+    ReturnFreedMemory();
+    {
+        // The rows of side 2000 take 36 MB.
+        const AddressSpaceLimit limit(54 << 20);
+        click("2000");
+    }
+    QCOMPARE(f->messages, QStringList {noMemoryToDraw});
+    QCOMPARE(f->picture(), pictureOfSide(4));
+    f->messages.clear();
+    click("2000");
+    QCOMPARE(f->messages, QStringList());
+    QCOMPARE(f->picture().size(), 5998);
 }
 
 // The box reads the lines where they are: the 36 million characters of side 2000 are shown

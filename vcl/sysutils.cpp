@@ -1,10 +1,12 @@
 #include "vcl/sysutils.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -86,4 +88,21 @@ void KeepFreedMemory() noexcept
 {
     // Past any heap this program has: free() never trims it on its own.
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
+TMemoryReserve::TMemoryReserve(std::size_t bytes) : block(nullptr), size(bytes)
+{
+    if (size == 0)
+        return;
+    // Address space only: never touched, it is given no memory, and is counted against the
+    // process's address-space limit all the same.
+    block = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+}
+
+TMemoryReserve::~TMemoryReserve()
+{
+    if (block)
+        munmap(block, size);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -36,3 +37,19 @@ void ReturnFreedMemory() noexcept;
 // rather than give back what it freed last at once, when the next large allocation would only
 // take it from the system again, page by page.
 void KeepFreedMemory() noexcept;
+
+// While one lives, `bytes` of the process's address space are held back from its allocations,
+// taking no memory: what is made meanwhile must leave at least that much for the rest of the
+// program. Throws std::bad_alloc where there is not that much to hold.
+class TMemoryReserve
+{
+public:
+    explicit TMemoryReserve(std::size_t bytes);
+    ~TMemoryReserve();
+    TMemoryReserve(const TMemoryReserve &) = delete;
+    TMemoryReserve &operator=(const TMemoryReserve &) = delete;
+
+private:
+    void *block;
+    std::size_t size;
+};

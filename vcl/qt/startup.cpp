@@ -6,12 +6,16 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -178,6 +182,37 @@ private:
 
 FontconfigStart fontconfigStart;
 
+// Qt paints large areas and scales large images in parts on its global thread pool, and waits
+// for every part: one whose thread could not be made, as when memory has run out, it waits for
+// for ever. The pool's threads are made now, while there is memory, and kept.
+void keepPaintingThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    // A few are as fast for the window's fills as a thread per core.
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), 4));
+    pool->setExpiryTimeout(-1);
+    // Each task holds its thread until all have one, so that no thread runs two. A task whose
+    // thread could not be made never runs: it is waited for a while only, and what the tasks
+    // share outlives it.
+    struct Meeting
+    {
+        QSemaphore arrived, leave, left;
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool->start([meeting] {
+            meeting->arrived.release();
+            meeting->leave.acquire();
+            meeting->left.release();
+        });
+    int arrived = 0;
+    while (arrived < threads && meeting->arrived.tryAcquire(1, 2000))
+        ++arrived;
+    meeting->leave.release(threads);
+    meeting->left.acquire(arrived);
+}
+
 } // namespace
 
 void awaitFontconfig()
@@ -201,6 +236,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
     handlerAfterStart = qInstallMessageHandler(holdStartMessage);
     auto qt = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(handlerAfterStart);
+    keepPaintingThreads();
     const std::lock_guard lock(startMessagesLock);
     for (const StartMessage &message : std::exchange(startMessages, {}))
         passOn(message);
