@@ -622,6 +622,9 @@ copy_action() {
     wait_for 3 read_clipboard || return 0
     copies=$((copies + 1))
     [[ $where == memo ]] || return 0
+    # Under a memory limit a copy there is no memory to make for another program is refused,
+    # and read as nothing.
+    [[ -n $limit_mb && ! -s $work/copy ]] && return 0
     local text
     text=$(head -c 60 "$work/copy")
     [[ " ${messages[*]} " != *" $text "* ]] || return 0
