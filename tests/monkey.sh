@@ -133,7 +133,15 @@ report() {
             if [[ -z $S && -n ${closing:-} ]]; then echo "--- the window closed, the program $(ending)"
             elif [[ -z $S ]]; then echo "--- the program crashed: $(ending)"
             elif [[ $S == [Tt] ]]; then echo "--- the program hangs: it is stopped (state $S)"
-            else echo "--- the program is still running, state $S"; fi
+            else
+                echo "--- the program is still running, state $S"
+                # Where each of its threads waits: a hang, or an idle program the keys never reached.
+                if command -v gdb >/dev/null; then
+                    echo "--- its threads:"
+                    timeout 30 gdb -q -p "$app" -batch -ex "thread apply all bt 12" 2>&1 |
+                        grep -E '^(Thread|#)' | head -80
+                fi
+            fi
             ! sanitizer_report || echo "--- a sanitizer report in the program's output"
             echo "--- the program's output (last 80 lines):"
             tail -n 80 "$work/program.log"
