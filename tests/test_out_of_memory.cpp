@@ -729,6 +729,42 @@ void TestOutOfMemory::paintFailingAtAnAllocation()
 
 namespace {
 
+// Sends events to a receiver counting, and failing as planned, their allocations from where
+// each reaches it on: Qt's dispatch before that is the same for any widget. The events sent
+// count as one run of allocations, the `failing`-th of which fails.
+class ArmedReceiver : public QObject
+{
+public:
+    ArmedReceiver(QObject *receiver, long long failing) : receiver(receiver), failing(failing)
+    {
+        receiver->installEventFilter(this);
+    }
+    ~ArmedReceiver() override { receiver->removeEventFilter(this); }
+
+    void send(QEvent *event)
+    {
+        QCoreApplication::sendEvent(receiver, event);
+        if (plan)
+            counted += plan->allocations();
+        plan.reset();
+    }
+    long long allocations() const { return counted; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        if (!plan)
+            plan.emplace(failing >= counted ? failing - counted : -1);
+        return false;
+    }
+
+private:
+    QObject *receiver;
+    long long failing;
+    long long counted = 0;
+    std::optional<AllocationPlan> plan;
+};
+
 enum class Sent { ShiftDown, ContextMenu, BarPageDown, Resize, FontChange };
 
 // Swallows events of one type sent to a widget while it lives.
@@ -803,28 +839,12 @@ struct EventedGrid
     ~EventedGrid() { reset(); }
 
     void deliver() { QCoreApplication::sendEvent(receiver, event.get()); }
-    // Delivers the event counting, and failing as planned, the allocations from where it
-    // reaches the grid on: Qt's dispatch before that is the same for any widget.
+    // Delivers the event, counting and failing its allocations as planned; returns their count.
     long long deliver(long long failing)
     {
-        struct Arming : QObject
-        {
-            long long failing;
-            std::optional<AllocationPlan> plan;
-            explicit Arming(long long failing) : failing(failing) { }
-            bool eventFilter(QObject *, QEvent *) override
-            {
-                if (!plan)
-                    plan.emplace(failing);
-                return false;
-            }
-        } arming(failing);
-        receiver->installEventFilter(&arming);
-        deliver();
-        const long long allocations = arming.plan ? arming.plan->allocations() : 0;
-        arming.plan.reset();
-        receiver->removeEventFilter(&arming);
-        return allocations;
+        ArmedReceiver armed(receiver, failing);
+        armed.send(event.get());
+        return armed.allocations();
     }
 
     // What the events change, in words: the caret, the bars, the cells and the menus open.
@@ -953,37 +973,17 @@ long long pasteFromEditMenu(PressFixture &f, long long failing)
     if (!paste)
         qFatal("the text box's menu has no Paste");
     const QPoint at = menu->actionGeometry(paste).center();
-    // Counted and failed while the press and the release are with the menu, as they reach it.
-    struct Arming : QObject
-    {
-        long long failing;
-        long long counted = 0;
-        std::optional<AllocationPlan> plan;
-        explicit Arming(long long failing) : failing(failing) { }
-        bool eventFilter(QObject *, QEvent *) override
-        {
-            if (!plan)
-                plan.emplace(failing >= counted ? failing - counted : -1);
-            return false;
-        }
-        void disarm()
-        {
-            if (plan)
-                counted += plan->allocations();
-            plan.reset();
-        }
-    } arming(failing);
     QMouseEvent press(QEvent::MouseButtonPress, at, menu->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, at, menu->mapToGlobal(at), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    menu->installEventFilter(&arming);
-    for (QMouseEvent *event : {&press, &release}) {
-        QCoreApplication::sendEvent(menu, event);
-        arming.disarm();
+    long long allocations;
+    {
+        ArmedReceiver armed(menu, failing);
+        armed.send(&press);
+        armed.send(&release);
+        allocations = armed.allocations();
     }
-    menu->removeEventFilter(&arming);
-    const long long allocations = arming.counted;
     menu->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return allocations;
