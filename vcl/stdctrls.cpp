@@ -67,7 +67,7 @@ protected:
     // of its own: its Paste runs after the event is over, so it is limited on its own.
     void contextMenuEvent(QContextMenuEvent *event) override
     {
-        // Held here until it pops up, as the grid's is: a half-made menu goes with the event.
+        // Held here until it pops up: a half-made menu goes with the event.
         const std::unique_ptr<QMenu> standard(createStandardContextMenu());
         // Its actions in a menu whose events meet the boundary: they run from its clicks.
         auto menu = std::make_unique<vcl::EventBoundary<QMenu>>(this);
@@ -76,14 +76,12 @@ protected:
             if (QMenu *submenu = action->menu())
                 submenu->setParent(menu.get(), submenu->windowFlags());
             menu->addAction(action);
-        }
-        // However Qt connected its Paste, by name or by function.
-        for (QAction *action : menu->actions()) {
+            // However Qt connected its Paste, by name or by function.
             if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())) ||
                 disconnect(action, &QAction::triggered, this, &QLineEdit::paste))
                 connect(action, &QAction::triggered, this, [this] {
-                    // From the menu's own events, where nothing catches: a paste there is no
-                    // memory for is not made.
+                    // A paste there is no memory for is not made, and unwinds no further than
+                    // here: not through Qt's menu on its way to the boundary.
                     try {
                         withPasteLimit([this] { paste(); });
                     } catch (const std::bad_alloc &) {
