@@ -1,3 +1,6 @@
+// The form: its controls as its description places them, and the press that checks the side,
+// draws the octagon and says what it drew.
+
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 
