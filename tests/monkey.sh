@@ -118,6 +118,8 @@ report() {
     set +e
     local shot=${TMPDIR:-/tmp}/monkey-seed-${seed:-none}.png
     import -window root "$shot" 2>/dev/null || shot=
+    local whole_log=${TMPDIR:-/tmp}/monkey-seed-${seed:-none}.log
+    cp "$work/program.log" "$whole_log" 2>/dev/null || whole_log=
     {
         local limit_said=${limit_mb:+, under a limit of VmSize + $limit_mb MB}
         echo "--- monkey: seed $seed, action $step$limit_said; replay with:"
@@ -125,6 +127,7 @@ report() {
             "${limited_program:+MONKEY_LIMITED_PROGRAM=$limited_program }bash $0 $program" \
             "$seconds $seed"
         [[ -z $shot ]] || echo "--- the screen at the failure: $shot"
+        [[ -z $whole_log ]] || echo "--- the program's whole output: $whole_log"
         echo "--- the last actions:"
         printf '    %s\n' "${ring[@]}"
         [[ -z ${stopped:-} ]] || echo "--- the run was stopped from outside (TERM or INT)"
@@ -533,11 +536,18 @@ good_sides() { # a side to draw: mostly small, now and then large
     if ((R == 0)); then between 1500 2000; elif ((R < 8)); then between 61 600; else
         between 3 60; fi
 }
-bad_texts=("" abc 2 0 -1 2001 5000 99999999999 "1.5" " " "٣" "x7" "3a" "+")
+# Side $1 as text, now and then in one of the program's other spellings of a number, as P.
+spell_side() {
+    local hex
+    printf -v hex %X "$1"
+    pick "$1" "$1" "$1" "$1" "+$1" "00$1" " $1" "\$$hex" "x$hex" "0X${hex,,}"
+}
+bad_texts=("" abc 2 0 -1 2001 5000 99999999999 "1.5" " " "٣" "7x" "0x" "-\$A" "3a" "+")
 press_action() {
     local text how
     rand 3
-    if ((R == 0)); then pick "${bad_texts[@]}"; text=$P; else good_sides; text=$R; fi
+    if ((R == 0)); then pick "${bad_texts[@]}"; else good_sides; spell_side "$R"; fi
+    text=$P
     pick click click click shift+Tab-Return shift+Tab-space
     how=$P
     note "press '$text' by $how"
@@ -672,10 +682,18 @@ ask() {
     done
 }
 
-# Whether text $1 is a side the program draws, and the picture's characters at side $1: 3n - 2
-# rows of 3n - 2, with a newline between rows.
-is_side() { [[ $1 =~ ^[0-9]{1,4}$ ]] && ((10#$1 >= 3 && 10#$1 <= 2000)); }
-characters_of() { local rows=$((3 * 10#$1 - 2)); echo $((rows * (rows + 1) - 1)); }
+# Whether text $1 is a side the program draws, read as it reads a number: leading spaces, then
+# decimal digits after an optional plus, or hexadecimal ones after "$", "x", "X", "0x" or "0X".
+# SIDE is the side, empty where there is none.
+side_of() {
+    SIDE=
+    if [[ $1 =~ ^\ *\+?0*([0-9]{1,4})$ ]]; then SIDE=$((10#${BASH_REMATCH[1]}))
+    elif [[ $1 =~ ^\ *(\$|[xX]|0[xX])0*([0-9a-fA-F]{1,3})$ ]]; then SIDE=$((16#${BASH_REMATCH[2]}))
+    fi
+    [[ -n $SIDE ]] && ((SIDE >= 3 && SIDE <= 2000)) || { SIDE=; return 1; }
+}
+# The picture's characters at side $1: 3n - 2 rows of 3n - 2, with a newline between rows.
+characters_of() { local rows=$((3 * $1 - 2)); echo $((rows * (rows + 1) - 1)); }
 drawn_or_message() { found_dialog && return 0; ask count; [[ ${ANSWERS[0]} == "$1" ]]; }
 # A press left unanswered $1: as for a ping, whether the text box still copies says whether the
 # program hangs.
@@ -704,10 +722,10 @@ message_text() {
 await_press() {
     local text=$1 before=$2 said=
     dialog=
-    if ! is_side "$text"; then
+    if ! side_of "$text"; then
         wait_for 10 found_dialog || fail "no message within 10 s of a press of '$text'"
     else
-        wait_for 30 drawn_or_message "$(characters_of "$text")" ||
+        wait_for 30 drawn_or_message "$(characters_of "$SIDE")" ||
             press_unanswered "a press of $text neither drew its picture within 30 s nor" \
                 "brought a message"
         if [[ -n $dialog ]]; then
@@ -828,19 +846,20 @@ read_action() {
     local text how before most i late= side=
     settle
     rand 4
-    if ((R == 0)); then pick "${bad_texts[@]}"; text=$P; else
+    if ((R == 0)); then pick "${bad_texts[@]}"; else
         rand 3
         if ((R == 0)); then between 3 2000; else good_sides; fi
-        text=$R
+        spell_side "$R"
     fi
+    text=$P
     pick click click click shift+Tab-Return shift+Tab-space
     how=$P
     ask count
     before=${ANSWERS[0]}
     [[ $before =~ ^[0-9]+$ ]] || fail "over the bus the count read '$before'"
     most=$before
-    if is_side "$text"; then
-        side=$((10#$text))
+    if side_of "$text"; then
+        side=$SIDE
         local drawn
         drawn=$(characters_of "$side")
         ((drawn <= most)) || most=$drawn
