@@ -203,6 +203,7 @@ private slots:
     void accessibleWholeTextWithoutMemory();
     void paintFailingAtAnAllocation_data();
     void paintFailingAtAnAllocation();
+    void paintWithNoImageToPaintOn();
     void eventFailingAtAnAllocation_data();
     void eventFailingAtAnAllocation();
     void editMenuPasteFailingAtAnAllocation_data();
@@ -724,6 +725,26 @@ void TestOutOfMemory::paintFailingAtAnAllocation()
         PaintPlan plan(box.grid.viewport(), failing);
         box.image();
     }
+    QCOMPARE(box.image(), expected);
+}
+
+// Where the window's image could not be made, a large window's with no memory left for it, a
+// paint's painter cannot begin: the paint draws nothing, caret and all, and the next one draws
+// everything.
+void TestOutOfMemory::paintWithNoImageToPaintOn()
+{
+    PaintedGrid box;
+    box.grid.show();
+    box.grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box.grid));
+    box.grid.setFocus();
+    QTRY_VERIFY(box.grid.hasFocus());
+    const QImage expected = box.image();
+
+    // Sent outside the window's repaint, a paint event finds no image to begin a painter on.
+    QPaintEvent paint(box.grid.viewport()->rect());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QPainter::begin.*"));
+    QCoreApplication::sendEvent(box.grid.viewport(), &paint);
     QCOMPARE(box.image(), expected);
 }
 

@@ -661,6 +661,10 @@ void TextGrid::Private::paint(QRect exposed)
 {
     const GridLayout l = layout();
     QPainter p(q->viewport());
+    // No image to paint on, as when a large window's could not be made for want of memory: the
+    // next paint that has one draws all of it.
+    if (!p.isActive())
+        return;
     const QSize view = q->viewport()->size();
     p.setBrushOrigin(QPointF(-left(), -l.verticalOffset()));
     // The right margin stays clear of anything drawn.
