@@ -174,7 +174,7 @@ void scroll(benchmark::State &state)
 // The lines of Memo1 of the largest picture, and their length joined by "\n".
 const std::vector<String> &largeLines()
 {
-    return large->Memo1->Lines->Lines();
+    return large->Memo1->Lines()->Lines();
 }
 
 std::size_t joinedSize(const std::vector<String> &lines)

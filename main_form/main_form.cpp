@@ -71,7 +71,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         // A picture may take at most half the memory left: the window's buffers, and the
         // threads Qt paints with, need room to go on once it is drawn.
         const TMemoryReserve forTheWindow(PictureBytes(side));
-        DrawSign(*Memo1->Lines, side);
+        DrawSign(*Memo1->Lines(), side);
     } catch (const std::bad_alloc &) {
         // What the draw took is freed by now, and the picture shown is untouched. Given back to
         // the system too, the memory serves the message and the repaints that follow.
@@ -80,7 +80,7 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         return;
     }
     // Heard by those who cannot see the picture come.
-    DrawnNotice->Say(std::to_string(Memo1->Lines->Count()) + " rows drawn");
+    DrawnNotice->Say(std::to_string(Memo1->Lines()->Count()) + " rows drawn");
 }
 
 void TForm1::DrawSign(TStrings &Lines, int n)

@@ -23,5 +23,5 @@ int main(int argc, char *argv[])
     });
     const int status = Application->Run();
     // The draw of side 50 must have happened, and the rejected press must have kept it.
-    return status == 0 && Form1->Memo1->Lines->Count() == 3 * 50 - 2 ? 0 : 1;
+    return status == 0 && Form1->Memo1->Lines()->Count() == 3 * 50 - 2 ? 0 : 1;
 }

@@ -43,5 +43,5 @@ struct PressFixture
         form.Edit1->SetText(text);
         form.Button1Click(form.Button1);
     }
-    QStringList picture() const { return pictureOf(*form.Memo1->Lines); }
+    QStringList picture() const { return pictureOf(*form.Memo1->Lines()); }
 };

@@ -72,7 +72,7 @@ void TestLongUse::memoryStaysFlat()
 
     QCOMPARE(messages.size(), 5 * 5 * 4);
     // The last press of a round draws side 2000; the rejected ones after it keep it.
-    QCOMPARE(form.Memo1->Lines->Count(), 3 * 2000 - 2);
+    QCOMPARE(form.Memo1->Lines()->Count(), 3 * 2000 - 2);
     // Some slack for the allocator's own bookkeeping; a picture's worth of leak is megabytes.
     QVERIFY2(afterLast - afterFirst < 4 * 1024,
              qPrintable(QString("grew by %1 KiB").arg(afterLast - afterFirst)));
@@ -109,7 +109,7 @@ void TestLongUse::memoryAtRestFollowsThePictureShown()
     const long afterAll = measure::residentKiB();
     qInfo("resident memory: %ld KiB with side %d alone, %ld KiB after the larger ones", alone, last,
           afterAll);
-    QCOMPARE(form.Memo1->Lines->Count(), 3 * last - 2);
+    QCOMPARE(form.Memo1->Lines()->Count(), 3 * last - 2);
     // The smallest picture let go of here is 9 MB.
     QVERIFY2(afterAll - alone < 2 * 1024,
              qPrintable(QString("holds %1 KiB more").arg(afterAll - alone)));

@@ -69,6 +69,7 @@ private slots:
     void cleanup();
 
     void settings();
+    void propertiesReadBackAndChangeTheControls();
     void controlsFitTheClientAreaWithoutOverlap();
     void fonts_data();
     void fonts();
@@ -127,7 +128,7 @@ void TestMainWindow::settings()
     QCOMPARE(form->Label1->Caption(), "How many points must have one side of the octagon ?");
     QCOMPARE(form->Button1->Caption(), "Draw the STOP sign");
     QCOMPARE(form->Edit1->Text(), "4");
-    QCOMPARE(form->Memo1->Lines->Count(), 0);
+    QCOMPARE(form->Memo1->Lines()->Count(), 0);
     QCOMPARE(memoGrid(*form)->content().characterCount(), 0);
 
     // The four shown are children of the form, in the order of its description; so is the
@@ -287,7 +288,7 @@ void TestMainWindow::keysPressOnlyTheFocusedButton()
 
     QTest::keyClick(focused, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(pressed, presses);
-    QCOMPARE(form->Memo1->Lines->Count(), presses ? 10 : 0);
+    QCOMPARE(form->Memo1->Lines()->Count(), presses ? 10 : 0);
 }
 
 // Enter in the picture box is the form's, and the form leaves it alone: the button is not
@@ -316,7 +317,7 @@ void TestMainWindow::enterIsNotTaken()
     QTest::keyClick(memo, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCoreApplication::processEvents();
     QCOMPARE(presses, 0);
-    QCOMPARE(form->Memo1->Lines->Count(), 0);
+    QCOMPARE(form->Memo1->Lines()->Count(), 0);
 }
 
 void TestMainWindow::memoIsReadOnlyAndScrolls()
@@ -341,6 +342,51 @@ void TestMainWindow::memoIsReadOnlyAndScrolls()
 
     memo->selectAll();
     QCOMPARE(memo->selectedText().size(), 10 * 10 + 9);
+}
+
+// What the description set reads back from the controls, and each setter changes what the user
+// sees: a caption its text, anchors alone where the control goes as the window is resized.
+void TestMainWindow::propertiesReadBackAndChangeTheControls()
+{
+    QCOMPARE(form->Memo1->Align(), alBottom);
+    QCOMPARE(form->Memo1->Anchors(), TAnchors(akLeft | akTop | akRight | akBottom));
+    QCOMPARE(form->Button1->Align(), alNone);
+    QCOMPARE(form->Button1->Anchors(), TAnchors(akLeft | akTop));
+    QCOMPARE(form->Memo1->TabOrder(), 0);
+    QCOMPARE(form->Edit1->TabOrder(), 2);
+    QCOMPARE(form->Label1->TabOrder(), -1);
+    QCOMPARE(form->Label1->FocusControl(), form->Edit1);
+    QCOMPARE(form->Memo1->Font().Name, "Terminal");
+    QCOMPARE(form->Memo1->Font().Height, -12);
+    QCOMPARE(form->Memo1->Font().Charset, OEM_CHARSET);
+    // A control without a font of its own reads its parent's.
+    QCOMPARE(form->Label1->Font().Name, "MS Sans Serif");
+    QCOMPARE(form->Label1->Font().Height, -11);
+
+    form->Label1->SetCaption("Side?");
+    QCOMPARE(form->Label1->Caption(), "Side?");
+    QCOMPARE(qobject_cast<QLabel *>(form->Label1->Handle())->text(), "Side?");
+    form->Button1->SetCaption("Draw");
+    QCOMPARE(form->Button1->Caption(), "Draw");
+    QCOMPARE(qobject_cast<QPushButton *>(form->Button1->Handle())->text(), "Draw");
+    form->Label1->SetFocusControl(nullptr);
+    QCOMPARE(form->Label1->FocusControl(), nullptr);
+    QCOMPARE(qobject_cast<QLabel *>(form->Label1->Handle())->buddy(), nullptr);
+
+    // A hidden window hears of no resize.
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    form->Button1->SetAnchors(akRight | akBottom);
+    QCOMPARE(form->Button1->Anchors(), TAnchors(akRight | akBottom));
+    form->Handle()->resize(421, 394);
+    QCOMPARE(rectOf(form->Button1), QRect(108, 132, 153, 25));
+    form->Memo1->SetAlign(alNone);
+    form->Memo1->SetAnchors(akLeft | akTop);
+    form->Handle()->resize(321, 294);
+    QCOMPARE(rectOf(form->Memo1), QRect(0, 69, 321, 225));
+    QCOMPARE(rectOf(form->Button1), QRect(8, 32, 153, 25));
+    form->Handle()->resize(421, 394);
+    QCOMPARE(rectOf(form->Memo1), QRect(0, 69, 321, 225));
 }
 
 void TestMainWindow::memoFollowsTheWindow()

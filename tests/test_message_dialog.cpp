@@ -310,7 +310,7 @@ void TestMessageDialog::drawWaitsForEachDialog()
     });
     form->Button1Click(form->Button1);
     QCOMPARE(seen, (QStringList {"Incorrect value", "Remember: The smallest side must be 3"}));
-    QCOMPARE(form->Memo1->Lines->Count(), 0);
+    QCOMPARE(form->Memo1->Lines()->Count(), 0);
 }
 
 QTEST_MAIN(TestMessageDialog)

@@ -165,7 +165,7 @@ void TestRows::octagonShape()
     f->press(std::to_string(n));
     QCOMPARE(f->messages, QStringList());
 
-    const TStrings *lines = f->form.Memo1->Lines;
+    const TStrings *lines = f->form.Memo1->Lines();
     const int size = 3 * n - 2;
     QCOMPARE(lines->Count(), size);
 

@@ -33,7 +33,7 @@ TBounds TControl::BoundsRect() const
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-void TControl::SetBounds(const TBounds &bounds)
+void TControl::SetBoundsRect(const TBounds &bounds)
 {
     widget->setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
     anchoredBounds = bounds;
@@ -43,16 +43,36 @@ void TControl::SetBounds(const TBounds &bounds)
     }
 }
 
-void TControl::SetAlign(TAlign value, TAnchors kinds)
+void TControl::SetAlign(TAlign value)
 {
     align = value;
-    anchors = kinds;
+    realign();
+}
+
+void TControl::SetAnchors(TAnchors value)
+{
+    anchors = value;
+    realign();
+}
+
+void TControl::realign()
+{
     if (parent)
         followParent(parent->widget->width(), parent->widget->height());
 }
 
-void TControl::SetFont(const TFontDescription &font)
+TFontDescription TControl::Font() const
 {
+    if (parentFont && parent)
+        return parent->Font();
+    return font;
+}
+
+void TControl::SetFont(const TFontDescription &value)
+{
+    fontName = value.Name;
+    font = value;
+    font.Name = fontName;
     widget->setFont(vcl::toQFont(font));
     if (const std::optional<QColor> color = vcl::explicitColor(font.Color)) {
         QPalette palette = widget->palette();

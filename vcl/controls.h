@@ -32,11 +32,19 @@ public:
     QWidget *Handle() const { return widget; }
 
     TBounds BoundsRect() const;
-    void SetBounds(const TBounds &bounds);
-    void SetAlign(TAlign value, TAnchors anchors);
+    void SetBoundsRect(const TBounds &bounds);
+    TAlign Align() const { return align; }
+    void SetAlign(TAlign value);
+    TAnchors Anchors() const { return anchors; }
+    void SetAnchors(TAnchors value);
+    // The font the control was last given, or its parent's while it has none of its own. Its
+    // Name is the control's own copy, good until the next SetFont.
+    TFontDescription Font() const;
     // The control's own font, from now on, in place of its parent's; the controls inside it
     // that have no font of their own take it too.
     void SetFont(const TFontDescription &font);
+    // The place in the Tab key's chain among the parent's controls; -1, not in it.
+    int TabOrder() const { return tabOrder; }
     void SetTabOrder(int order);
 
 protected:
@@ -54,6 +62,7 @@ protected:
 private:
     void followParent(int parentWidth, int parentHeight);
     void takeParentFont();
+    void realign();
 
     QWidget *widget;
     TControl *parent;
@@ -66,4 +75,6 @@ private:
     int tabOrder = -1;
     // No font of its own: it draws in its parent's, and follows it when that changes.
     bool parentFont = true;
+    TFontDescription font {};
+    String fontName;
 };

@@ -24,7 +24,7 @@ TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     auto *label = widgetAs<QLabel>();
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetBounds(description.Bounds);
+    SetBoundsRect(description.Bounds);
 }
 
 String TLabel::Caption() const
@@ -32,9 +32,15 @@ String TLabel::Caption() const
     return vcl::fromQString(widgetAs<QLabel>()->text());
 }
 
+void TLabel::SetCaption(const String &caption)
+{
+    widgetAs<QLabel>()->setText(vcl::toQString(caption));
+}
+
 void TLabel::SetFocusControl(TControl *control)
 {
-    widgetAs<QLabel>()->setBuddy(control->Handle());
+    widgetAs<QLabel>()->setBuddy(control ? control->Handle() : nullptr);
+    focusControl = control;
 }
 
 namespace {
@@ -117,7 +123,7 @@ TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new EditWidget(vcl::toQString(description.Text)))
 {
     widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
-    SetBounds(description.Bounds);
+    SetBoundsRect(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
 
@@ -158,13 +164,18 @@ TButton::TButton(TControl *Parent, const TButtonDescription &description)
     auto *button = widgetAs<ButtonWidget>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
-    SetBounds(description.Bounds);
+    SetBoundsRect(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
 
 String TButton::Caption() const
 {
     return vcl::fromQString(widgetAs<QPushButton>()->text());
+}
+
+void TButton::SetCaption(const String &caption)
+{
+    widgetAs<QPushButton>()->setText(vcl::toQString(caption));
 }
 
 void TButton::Click()
@@ -214,8 +225,7 @@ private:
 };
 
 TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
-    : TControl(Parent, Parent, new vcl::TextGrid), lines(std::make_unique<MemoLines>(this)),
-      Lines(lines.get())
+    : TControl(Parent, Parent, new vcl::TextGrid), lines(std::make_unique<MemoLines>(this))
 {
     // The grid is what this program's box is: read-only, each line on one row, and Return left
     // to the window; ReadOnly, WordWrap and WantReturns say so in the description.
@@ -224,7 +234,7 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     vcl::TextGridAccessible::install();
     // Announced by what it shows rather than as nameless "read only text".
     grid->setAccessibleName(QStringLiteral("STOP sign"));
-    grid->setLines(&Lines->Lines());
+    grid->setLines(&lines->Lines());
     grid->setCentred(description.Alignment == taCenter);
     const auto scrollBars =
         description.ScrollBars == ssBoth ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
@@ -232,8 +242,9 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     grid->setVerticalScrollBarPolicy(scrollBars);
     if (!description.ParentFont)
         SetFont(description.Font);
-    SetBounds(description.Bounds);
-    SetAlign(description.Align, description.Anchors);
+    SetBoundsRect(description.Bounds);
+    SetAlign(description.Align);
+    SetAnchors(description.Anchors);
     SetTabOrder(description.TabOrder);
 }
 
@@ -242,6 +253,11 @@ TMemo::~TMemo()
     // The list goes before the grid that shows it: the grid lets go of it, and what the
     // clipboard holds of it is taken now.
     widgetAs<vcl::TextGrid>()->setLines(nullptr);
+}
+
+TStrings *TMemo::Lines() const
+{
+    return lines.get();
 }
 
 void TMemo::showLines()

@@ -45,8 +45,13 @@ class TLabel : public TControl
 public:
     TLabel(TControl *Parent, const TLabelDescription &description);
     String Caption() const;
+    void SetCaption(const String &caption);
     // The control the label names: a screen reader announces that control with the caption.
+    TControl *FocusControl() const { return focusControl; }
     void SetFocusControl(TControl *control);
+
+private:
+    TControl *focusControl = nullptr;
 };
 
 // The most characters a TEdit holds; a longer paste is cut there. The line is laid out and
@@ -70,6 +75,7 @@ class TButton : public TControl
 public:
     TButton(TControl *Parent, const TButtonDescription &description);
     String Caption() const;
+    void SetCaption(const String &caption);
     // Runs OnClick as a press of the button does.
     void Click();
 
@@ -85,15 +91,12 @@ public:
     TMemo(TControl *Parent, const TMemoDescription &description);
     ~TMemo() override;
 
+    TStrings *Lines() const;
+
 private:
     class MemoLines;
     void showLines();
 
     std::unique_ptr<MemoLines> lines;
     bool showPending = false;
-
-public:
-    // Members are initialised in the order they are declared: Lines comes after the list it
-    // points to, so that the list exists when Lines is set from it.
-    TStrings *const Lines;
 };
