@@ -16,6 +16,7 @@
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "measure/process_status.h"
+#include "vcl/qt/freed_memory.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,7 +91,7 @@ int main(int argc, char *argv[])
                 Form1->Edit1->SetText(std::to_string(each));
                 bench::pressAndPaint(*Form1);
                 // At rest: the memory is read once the form has given back what it keeps.
-                while (Form1->FreedMemoryTimer->Enabled())
+                while (vcl::freedMemoryReturnPending())
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 residentAfterEach.push_back(measure::residentKiB());
             }

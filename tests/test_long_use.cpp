@@ -5,6 +5,8 @@
 #include "main_form/main_form.h"
 #include "measure/process_status.h"
 #include "message_recorder.h"
+#include "vcl/memory.h"
+#include "vcl/qt/freed_memory.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -31,10 +33,10 @@ void press(TForm1 &form, const String &text)
     QCoreApplication::processEvents();
 }
 
-// Until the form has given back the memory it keeps after a draw.
-void rest(TForm1 &form)
+// Until the memory kept after a draw has been given back.
+void rest()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!form.FreedMemoryTimer->Enabled(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!vcl::freedMemoryReturnPending(), 10'000);
 }
 
 } // namespace
@@ -98,14 +100,14 @@ void TestLongUse::memoryAtRestFollowsThePictureShown()
 
     // What the last picture alone holds, with nothing freed kept, as a fresh window would.
     press(form, std::to_string(last));
-    rest(form);
-    ReturnFreedMemory();
+    rest();
+    vcl::returnFreedMemory();
     const long alone = measure::residentKiB();
 
     for (int side : before)
         press(form, std::to_string(side));
     press(form, std::to_string(last));
-    rest(form);
+    rest();
     const long afterAll = measure::residentKiB();
     qInfo("resident memory: %ld KiB with side %d alone, %ld KiB after the larger ones", alone, last,
           afterAll);

@@ -6,6 +6,7 @@
 #include "measure/process_status.h"
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/memory.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -347,7 +348,7 @@ void TestOutOfMemory::drawLeavesRoomForTheWindow()
 {
     click("4");
     // What the allocator kept of earlier tests is given back: the rows need fresh address space.
-    ReturnFreedMemory();
+    vcl::returnFreedMemory();
     {
         // The rows of side 2000 take 36 MB.
         const AddressSpaceLimit limit(54 << 20);
@@ -419,7 +420,7 @@ void TestOutOfMemory::copyLargestPicture()
     box->copy();
     // As the window does once it rests: what the earlier pictures freed goes back, so that a limit
     // set now leaves no room for a copy of this one.
-    ReturnFreedMemory();
+    vcl::returnFreedMemory();
 }
 
 namespace {
