@@ -13,6 +13,7 @@
 
 #include "scene.h"
 
+#include "app/stop_sign.h"
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "measure/process_status.h"
@@ -76,7 +77,8 @@ int main(int argc, char *argv[])
     const int side = mode == "rest" || argument.empty() ? 0 : std::stoi(argument);
 
     if (mode == "form" || mode == "draw" || mode == "rest") {
-        TApplication application(argc, argv);
+        // Started as the program starts, its icon and all; the command line is the probe's.
+        TApplication application(argc, argv, StopSign, vcl::CommandLine::LeftToQt);
         Application->CreateForm(Form1);
         if (mode == "form") {
             FirstPaint firstPaint;

@@ -38,6 +38,8 @@ inline constexpr TForm1Description Form1Description {
         .WantReturns = false,
         .WordWrap = false,
         .TabOrder = 0,
+        // Announced by what it shows rather than as nameless "read only text".
+        .AccessibleName = "STOP sign",
     },
     .Button1 = {
         .Bounds = {.Left = 8, .Top = 32, .Width = 153, .Height = 25},

@@ -58,14 +58,14 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object)
 class CarriedIconEngine : public QIconEngine
 {
 public:
-    // The sizes carried in `folder` as <n>x<n>/stop-sign.png.
-    explicit CarriedIconEngine(const QString &folder)
+    // The sizes carried in `folder` as <n>x<n>/<name>.png.
+    CarriedIconEngine(const QString &folder, const QString &name)
     {
         QDirIterator sizes(folder, QDir::Dirs | QDir::NoDotAndDotDot);
         while (sizes.hasNext()) {
             const QString path = sizes.next();
             const int side = sizes.fileName().section(u'x', 0, 0).toInt();
-            files.push_back({QSize(side, side), path + QStringLiteral("/stop-sign.png")});
+            files.push_back({QSize(side, side), path + u'/' + name + QStringLiteral(".png")});
         }
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -146,27 +146,33 @@ void TForm::Show()
     Handle()->show();
 }
 
-TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description)
-    : TApplication(argc, argv, &description)
+TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description,
+                           vcl::CommandLine commandLine)
+    : TApplication(argc, argv, &description, commandLine)
 {
 }
 
-TApplication::TApplication(int &argc, char **argv) : TApplication(argc, argv, nullptr) { }
+TApplication::TApplication(int &argc, char **argv)
+    : TApplication(argc, argv, nullptr, vcl::CommandLine::LeftToQt)
+{
+}
 
-TApplication::TApplication(int &argc, char **argv, const TApplicationDescription *description)
+TApplication::TApplication(int &argc, char **argv, const TApplicationDescription *description,
+                           vcl::CommandLine commandLine)
     : TComponent(nullptr),
-      qt(description
-             ? vcl::startApplication(argc, argv, {description->Description, description->Version})
+      qt(description && commandLine == vcl::CommandLine::Read
+             ? vcl::startApplication(
+                   argc, argv, {description->Name, description->Description, description->Version})
              : vcl::startApplication(argc, argv))
 {
     Application = this;
-    // The desktop knows the program by its entry, stop-sign.desktop, whatever the executable
-    // is called: Wayland's app_id and the class in X11's WM_CLASS.
-    QGuiApplication::setDesktopFileName(QStringLiteral("stop-sign"));
-    QCoreApplication::setApplicationName(QStringLiteral("stop-sign"));
-    // The program's main icon, in whatever sizes it carries under :/MAINICON, for every window
-    // it opens.
-    const QIcon icon(new CarriedIconEngine(QStringLiteral(":/MAINICON")));
+    if (!description)
+        return;
+    const QString name = vcl::toQString(description->Name);
+    QGuiApplication::setDesktopFileName(name);
+    QCoreApplication::setApplicationName(name);
+    // For every window it opens, in whatever sizes it carries.
+    const QIcon icon(new CarriedIconEngine(vcl::toQString(description->Icon), name));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 }

@@ -249,8 +249,8 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     vcl::keepFreedMemory();
     // Screen readers read the box a row at a time, never as one value of millions of characters.
     vcl::TextGridAccessible::install();
-    // Announced by what it shows rather than as nameless "read only text".
-    grid->setAccessibleName(QStringLiteral("STOP sign"));
+    if (!description.AccessibleName.empty())
+        grid->setAccessibleName(vcl::toQString(description.AccessibleName));
     grid->setLines(&lines->Lines());
     grid->setCentred(description.Alignment == taCenter);
     const auto scrollBars =

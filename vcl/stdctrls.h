@@ -38,6 +38,8 @@ struct TMemoDescription
     bool WantReturns;
     bool WordWrap;
     int TabOrder;
+    // What a screen reader calls the box; empty, what Qt calls it.
+    std::string_view AccessibleName;
 };
 
 class TLabel : public TControl
