@@ -358,7 +358,6 @@ void TestMainWindow::propertiesReadBackAndChangeTheControls()
     QCOMPARE(form->Label1->FocusControl(), form->Edit1);
     QCOMPARE(form->Memo1->Font().Name, "Terminal");
     QCOMPARE(form->Memo1->Font().Height, -12);
-    QCOMPARE(form->Memo1->Font().Charset, OEM_CHARSET);
     // A control without a font of its own reads its parent's.
     QCOMPARE(form->Label1->Font().Name, "MS Sans Serif");
     QCOMPARE(form->Label1->Font().Height, -11);

@@ -241,8 +241,8 @@ private:
 TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     : TControl(Parent, Parent, new vcl::TextGrid), lines(std::make_unique<MemoLines>(this))
 {
-    // The grid is what this program's box is: read-only, each line on one row, and Return left
-    // to the window; ReadOnly, WordWrap and WantReturns say so in the description.
+    // The grid is what the description's ReadOnly, WordWrap and WantReturns allow: read-only,
+    // each line on one row, and Return left to the window.
     auto *grid = widgetAs<vcl::TextGrid>();
     // A memo's lines may be a large picture: what its old ones free is kept for the next ones
     // until a pause, not given back at once only to be taken again page by page.
