@@ -228,7 +228,7 @@ void TestOutOfMemory::init()
 {
     f.emplace();
     // The fixture records the messages; this one also notes what was held when each came.
-    SetMessageHandler([this](const String &message) {
+    vcl::setMessageHandler([this](const String &message) {
         if (f->messages.isEmpty())
             heldAtMessage = liveBytes - liveBeforePress;
         f->messages << QString::fromStdString(message);

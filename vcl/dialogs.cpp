@@ -2,6 +2,7 @@
 #include "vcl/forms.h"
 #include "vcl/qt/application_title.h"
 #include "vcl/qt/event_boundary.h"
+#include "vcl/qt/messages.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-TMessageHandler messageHandler;
+vcl::MessageHandler messageHandler;
 
 class MessageDialog : public QDialog
 {
@@ -202,7 +203,7 @@ void ShowMessage(const String &Msg)
         std::fprintf(stderr, "%s\n", Msg.c_str());
 }
 
-TMessageHandler SetMessageHandler(TMessageHandler handler)
+vcl::MessageHandler vcl::setMessageHandler(MessageHandler handler)
 {
     return std::exchange(messageHandler, std::move(handler));
 }
