@@ -1,10 +1,10 @@
 #include "vcl/forms.h"
+#include "vcl/qt/accessibility.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 #include "vcl/qt/startup.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDirIterator>
@@ -21,16 +21,11 @@ TApplication *Application = nullptr;
 
 namespace {
 
-QAccessibleInterface *accessibleForm(const QString &, QObject *object);
-
 // Every event reaches the form through the boundary, where one that runs out of memory is dropped.
 class FormWidget : public vcl::EventBoundary<QWidget>
 {
 public:
-    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized))
-    {
-        QAccessible::installFactory(accessibleForm);
-    }
+    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized)) { }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -42,15 +37,6 @@ protected:
 private:
     std::function<void()> resized;
 };
-
-// A form is an application window to screen readers (a frame), named by its caption, not the
-// plain container a widget of its own class would be.
-QAccessibleInterface *accessibleForm(const QString &, QObject *object)
-{
-    if (auto *form = dynamic_cast<FormWidget *>(object))
-        return new QAccessibleWidget(form, QAccessible::Window);
-    return nullptr;
-}
 
 // The program's icon in the sizes it carries, known by their names and read only when a window
 // asks for a pixmap. QIcon::addFile would read each file as it is added, and find out what it is
@@ -115,6 +101,15 @@ private:
 };
 
 } // namespace
+
+// A form is an application window to screen readers (a frame), named by its caption, not the
+// plain container a widget of its own class would be.
+QAccessibleInterface *vcl::accessibleForm(const QString &, QObject *object)
+{
+    if (auto *form = dynamic_cast<FormWidget *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
 
 TForm::TForm(TComponent *Owner, const TFormDescription &description)
     : TControl(Owner, nullptr, new FormWidget([this] { AlignControls(); }))

@@ -247,8 +247,6 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     // A memo's lines may be a large picture: what its old ones free is kept for the next ones
     // until a pause, not given back at once only to be taken again page by page.
     vcl::keepFreedMemory();
-    // Screen readers read the box a row at a time, never as one value of millions of characters.
-    vcl::TextGridAccessible::install();
     if (!description.AccessibleName.empty())
         grid->setAccessibleName(vcl::toQString(description.AccessibleName));
     grid->setLines(&lines->Lines());
