@@ -242,10 +242,10 @@ void TestOutOfMemory::cleanup()
 
 void TestOutOfMemory::click(const String &text, long long failing, bool persistent)
 {
-    f->form.Edit1->SetText(text);
+    f->type(text);
     liveBeforePress = liveBytes;
     const AllocationPlan plan(failing, persistent);
-    f->form.Button1->Click();
+    f->pressButton();
 }
 
 QString TestOutOfMemory::shown() const
@@ -269,9 +269,9 @@ void TestOutOfMemory::drawFailingAtAnAllocation_data()
         PressFixture counted;
         counted.press("7");
         QCoreApplication::processEvents();
-        counted.form.Edit1->SetText(std::to_string(FailedSide));
+        counted.type(std::to_string(FailedSide));
         const AllocationPlan counting;
-        counted.form.Button1->Click();
+        counted.pressButton();
         allocations = counting.allocations();
     }
     // A row apiece at the least: the count itself is not in question.
