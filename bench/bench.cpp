@@ -10,6 +10,7 @@
 
 #include "main_form/main_form.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/qt/freed_memory.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>
@@ -73,7 +74,7 @@ QAccessibleTextInterface &accessibleText(TForm1 &on)
 double timedPressFollowedAtOnce()
 {
     const double seconds = bench::timed([] { bench::pressAndPaint(*form); })();
-    form->FreedMemoryTimer->SetEnabled(false);
+    vcl::cancelFreedMemoryReturn();
     return seconds;
 }
 

@@ -96,7 +96,7 @@ double pasteByKey(QLineEdit &edit)
 void pasteFromMemo(TForm1 &form, QLineEdit &edit, const QString &picture)
 {
     form.Edit1->SetText("2000");
-    form.Button1Click(form.Button1);
+    form.Button1->Click();
     auto &grid = bench::memoView(form);
     bench::waitForPaint(&grid, [&grid] { return grid.content().characterCount() > 1; });
     const QString kept = picture.left(EditMaxLength);

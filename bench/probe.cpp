@@ -13,9 +13,11 @@
 
 #include "scene.h"
 
+#include "app/stop_sign.h"
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "measure/process_status.h"
+#include "vcl/qt/freed_memory.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,7 +77,8 @@ int main(int argc, char *argv[])
     const int side = mode == "rest" || argument.empty() ? 0 : std::stoi(argument);
 
     if (mode == "form" || mode == "draw" || mode == "rest") {
-        TApplication application(argc, argv);
+        // Started as the program starts, its icon and all; the command line is the probe's.
+        TApplication application(argc, argv, StopSign, vcl::CommandLine::LeftToQt);
         Application->CreateForm(Form1);
         if (mode == "form") {
             FirstPaint firstPaint;
@@ -90,7 +93,7 @@ int main(int argc, char *argv[])
                 Form1->Edit1->SetText(std::to_string(each));
                 bench::pressAndPaint(*Form1);
                 // At rest: the memory is read once the form has given back what it keeps.
-                while (Form1->FreedMemoryTimer->Enabled())
+                while (vcl::freedMemoryReturnPending())
                     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 residentAfterEach.push_back(measure::residentKiB());
             }

@@ -3,6 +3,8 @@
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/memory.h"
+#include "vcl/qt/freed_memory.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QCoreApplication>
@@ -128,8 +130,8 @@ void bench::linesChangedAndPaint(vcl::TextGrid &view)
     waitForPaint(view.viewport());
 }
 
-void bench::restNow(TForm1 &form)
+void bench::restNow(TForm1 & /*form*/)
 {
-    form.FreedMemoryTimer->SetEnabled(false);
-    ReturnFreedMemory();
+    vcl::cancelFreedMemoryReturn();
+    vcl::returnFreedMemory();
 }

@@ -12,17 +12,6 @@
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
-// About what the picture of side n takes: its rows, each with the string that holds it.
-std::size_t PictureBytes(int n)
-{
-    const std::size_t rows = 3 * std::size_t(n) - 2;
-    return rows * (rows + 2 * sizeof(String));
-}
-
-} // namespace
-
 TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
 {
     Label1 = new TLabel(this, Form1Description.Label1);
@@ -32,14 +21,6 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
     // The prompt names the text box for screen readers.
     Label1->SetFocusControl(Edit1);
     Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
-    // What a draw frees stays with the program until the timer gives it back.
-    KeepFreedMemory();
-    FreedMemoryTimer = new TTimer(this);
-    FreedMemoryTimer->SetInterval(FreedMemoryKeptMs);
-    FreedMemoryTimer->OnTimer = [this](TObject *) {
-        FreedMemoryTimer->SetEnabled(false);
-        ReturnFreedMemory();
-    };
     DrawnNotice = new TStatusNotice(this, this);
     Loaded();
 }
@@ -64,18 +45,9 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     }
 
     try {
-        // The allocator keeps the old picture's memory for the program: a press that follows
-        // at once reuses it, and after a pause the process holds no more than the picture shown.
-        // Armed first, so that a timer that cannot start fails the press before anything changed.
-        FreedMemoryTimer->SetEnabled(true);
-        // A picture may take at most half the memory left: the window's buffers, and the
-        // threads Qt paints with, need room to go on once it is drawn.
-        const TMemoryReserve forTheWindow(PictureBytes(side));
         DrawSign(*Memo1->Lines(), side);
     } catch (const std::bad_alloc &) {
-        // What the draw took is freed by now, and the picture shown is untouched. Given back to
-        // the system too, the memory serves the message and the repaints that follow.
-        ReturnFreedMemory();
+        // What the draw took is freed by now, and the picture shown is untouched.
         ShowMessage("Not enough memory to draw the STOP sign");
         return;
     }

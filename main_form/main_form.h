@@ -7,9 +7,6 @@
 inline constexpr int SmallestSide = 3;
 // Side 2000 is a picture of 36 million characters; beyond it memory and time grow without use.
 inline constexpr int LargestSide = 2000;
-// How long after a draw the memory the old picture freed is given back to the system, unless
-// another draw comes first and reuses it.
-inline constexpr int FreedMemoryKeptMs = 500;
 
 class TForm1 : public TForm
 {
@@ -20,7 +17,6 @@ public:
     TButton *Button1;
     TEdit *Edit1;
     TLabel *Label1;
-    TTimer *FreedMemoryTimer;
     TStatusNotice *DrawnNotice;
 
     void Button1Click(TObject *Sender);

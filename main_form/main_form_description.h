@@ -31,13 +31,15 @@ inline constexpr TForm1Description Form1Description {
         .Align = alBottom,
         .Anchors = akLeft | akTop | akRight | akBottom,
         .Alignment = taCenter,
-        .Font = {.Name = "Terminal", .Height = -12, .Charset = OEM_CHARSET, .Color = clWindowText},
+        .Font = {.Name = "Terminal", .Height = -12, .Charset = DEFAULT_CHARSET, .Color = clWindowText},
         .ParentFont = false,
         .ReadOnly = true,
         .ScrollBars = ssBoth,
         .WantReturns = false,
         .WordWrap = false,
         .TabOrder = 0,
+        // Announced by what it shows rather than as nameless "read only text".
+        .AccessibleName = "STOP sign",
     },
     .Button1 = {
         .Bounds = {.Left = 8, .Top = 32, .Width = 153, .Height = 25},

@@ -2,7 +2,7 @@
 // and its window is closed.
 
 #include "main_form/main_form.h"
-#include "vcl/dialogs.h"
+#include "vcl/qt/messages.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 {
     TApplication application(argc, argv);
     Application->CreateForm(Form1);
-    SetMessageHandler([](const String &) {});
+    vcl::setMessageHandler([](const String &) {});
     QTimer::singleShot(0, [] {
         Form1->Edit1->SetText("50");
         Form1->Button1->Click();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/dialogs.h"
+#include "vcl/qt/messages.h"
 
 #include <QStringList>
 
@@ -9,14 +9,14 @@ class MessageRecorder
 {
 public:
     explicit MessageRecorder(QStringList &shown)
-        : previous(SetMessageHandler(
+        : previous(vcl::setMessageHandler(
               [&shown](const String &message) { shown << QString::fromStdString(message); }))
     {
     }
-    ~MessageRecorder() { SetMessageHandler(previous); }
+    ~MessageRecorder() { vcl::setMessageHandler(previous); }
     MessageRecorder(const MessageRecorder &) = delete;
     MessageRecorder &operator=(const MessageRecorder &) = delete;
 
 private:
-    TMessageHandler previous;
+    vcl::MessageHandler previous;
 };

@@ -38,10 +38,16 @@ struct PressFixture
     MessageRecorder recorder {messages};
     TForm1 form {nullptr};
 
+    // A press as the user makes it: the text typed into the box, then the button pressed, through
+    // TButton, which catches what the command throws and tells the user.
     void press(const String &text)
     {
-        form.Edit1->SetText(text);
-        form.Button1Click(form.Button1);
+        type(text);
+        pressButton();
     }
+    // Its two halves, for a test that acts between them.
+    void type(const String &text) { form.Edit1->SetText(text); }
+    void pressButton() { form.Button1->Click(); }
+
     QStringList picture() const { return pictureOf(*form.Memo1->Lines()); }
 };

@@ -294,7 +294,7 @@ void TestAccessibility::textBoxIsLabelledByThePrompt()
 
 void TestAccessibility::accessibleTexts()
 {
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QCoreApplication::processEvents();
     const auto text = [](TControl *control, QAccessible::Text kind) {
         return QAccessible::queryAccessibleInterface(control->Handle())->text(kind);
@@ -362,7 +362,7 @@ void TestAccessibility::badTextGivesTwoAlertsInOrder()
         QCOMPARE(first.events.count("Alert"), 1);
     });
     form->Edit1->SetText("abc");
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QCOMPARE(spoken, (QStringList {"Incorrect value", "Remember: The smallest side must be 3"}));
 }
 
@@ -399,7 +399,7 @@ void TestAccessibility::drawIsToldOnceAsANotification()
 
     const AccessibilityRecorder recorder;
     form->Edit1->SetText(text.toStdString());
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QStringList heard;
     for (qsizetype i = 0; i < AccessibilityRecorder::of(notice, QAccessible::ObjectShow).size();
          ++i)
@@ -442,7 +442,7 @@ void TestAccessibility::gridBarsAreThereWhenTheyScroll()
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
     if (!side.isEmpty()) {
         form->Edit1->SetText(side.toStdString());
-        form->Button1Click(form->Button1);
+        form->Button1->Click();
     }
     QCoreApplication::processEvents();
     QAccessibleInterface *box = QAccessible::queryAccessibleInterface(form->Memo1->Handle());

@@ -1,6 +1,7 @@
 // The application object as the program starts it: how the desktop knows the program, whose
 // dialog a message is, and where the windows open.
 
+#include "app/stop_sign.h"
 #include "main_form/main_form.h"
 #include "vcl/dialogs.h"
 #include "vcl/qt/placement.h"
@@ -215,7 +216,8 @@ int main(int argc, char *argv[])
         TApplication application(argc, argv);
         return 0;
     }
-    TApplication application(argc, argv);
+    // The program's own application, its command line the test's.
+    TApplication application(argc, argv, StopSign, vcl::CommandLine::LeftToQt);
     Application->CreateForm(Form1);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);

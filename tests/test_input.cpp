@@ -172,7 +172,7 @@ void TestInput::outcomes()
 
     QElapsedTimer answered;
     answered.start();
-    f->form.Button1Click(f->form.Button1);
+    f->pressButton();
     // Generous, to stay clear of a slow machine: a hang or a pass over the text per digit
     // would take far longer.
     QCOMPARE_LT(answered.elapsed(), 1000);

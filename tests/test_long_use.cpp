@@ -4,7 +4,9 @@
 
 #include "main_form/main_form.h"
 #include "measure/process_status.h"
-#include "message_recorder.h"
+#include "press_fixture.h"
+#include "vcl/memory.h"
+#include "vcl/qt/freed_memory.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -24,30 +26,28 @@ private slots:
 
 namespace {
 
-void press(TForm1 &form, const String &text)
+// A press, and the window catching up with it as it does before the user's next.
+void pressAndShow(PressFixture &f, const String &text)
 {
-    form.Edit1->SetText(text);
-    form.Button1->Click();
+    f.press(text);
     QCoreApplication::processEvents();
 }
 
-// Until the form has given back the memory it keeps after a draw.
-void rest(TForm1 &form)
+// Until the memory kept after a draw has been given back.
+void rest()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!form.FreedMemoryTimer->Enabled(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!vcl::freedMemoryReturnPending(), 10'000);
 }
 
 } // namespace
 
 void TestLongUse::memoryStaysFlat()
 {
-    QStringList messages;
-    const MessageRecorder recorder(messages);
-    TForm1 form(nullptr);
-    form.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.Handle()));
+    PressFixture f;
+    f.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.Handle()));
 
-    const auto press = [&form](const String &text) { ::press(form, text); };
+    const auto press = [&f](const String &text) { pressAndShow(f, text); };
     // One round: 500 small draws, five large ones up to side 2000, and rejected presses of
     // each kind after each large one.
     const auto round = [&] {
@@ -70,9 +70,9 @@ void TestLongUse::memoryStaysFlat()
     qInfo("resident memory: %ld KiB after the first round, %ld KiB after five", afterFirst,
           afterLast);
 
-    QCOMPARE(messages.size(), 5 * 5 * 4);
+    QCOMPARE(f.messages.size(), 5 * 5 * 4);
     // The last press of a round draws side 2000; the rejected ones after it keep it.
-    QCOMPARE(form.Memo1->Lines()->Count(), 3 * 2000 - 2);
+    QCOMPARE(f.form.Memo1->Lines()->Count(), 3 * 2000 - 2);
     // Some slack for the allocator's own bookkeeping; a picture's worth of leak is megabytes.
     QVERIFY2(afterLast - afterFirst < 4 * 1024,
              qPrintable(QString("grew by %1 KiB").arg(afterLast - afterFirst)));
@@ -92,24 +92,24 @@ void TestLongUse::memoryAtRestFollowsThePictureShown()
 {
     QFETCH(QList<int>, before);
     QFETCH(int, last);
-    TForm1 form(nullptr);
-    form.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.Handle()));
+    PressFixture f;
+    f.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form.Handle()));
 
     // What the last picture alone holds, with nothing freed kept, as a fresh window would.
-    press(form, std::to_string(last));
-    rest(form);
-    ReturnFreedMemory();
+    pressAndShow(f, std::to_string(last));
+    rest();
+    vcl::returnFreedMemory();
     const long alone = measure::residentKiB();
 
     for (int side : before)
-        press(form, std::to_string(side));
-    press(form, std::to_string(last));
-    rest(form);
+        pressAndShow(f, std::to_string(side));
+    pressAndShow(f, std::to_string(last));
+    rest();
     const long afterAll = measure::residentKiB();
     qInfo("resident memory: %ld KiB with side %d alone, %ld KiB after the larger ones", alone, last,
           afterAll);
-    QCOMPARE(form.Memo1->Lines()->Count(), 3 * last - 2);
+    QCOMPARE(f.form.Memo1->Lines()->Count(), 3 * last - 2);
     // The smallest picture let go of here is 9 MB.
     QVERIFY2(afterAll - alone < 2 * 1024,
              qPrintable(QString("holds %1 KiB more").arg(afterAll - alone)));

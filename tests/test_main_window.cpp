@@ -330,7 +330,7 @@ void TestMainWindow::memoIsReadOnlyAndScrolls()
 
     form->Show();
     QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QCoreApplication::processEvents();
     const QString all = allText(*memo);
     QCOMPARE(all.split(u'\n').size(), 10);
@@ -358,7 +358,6 @@ void TestMainWindow::propertiesReadBackAndChangeTheControls()
     QCOMPARE(form->Label1->FocusControl(), form->Edit1);
     QCOMPARE(form->Memo1->Font().Name, "Terminal");
     QCOMPARE(form->Memo1->Font().Height, -12);
-    QCOMPARE(form->Memo1->Font().Charset, OEM_CHARSET);
     // A control without a font of its own reads its parent's.
     QCOMPARE(form->Label1->Font().Name, "MS Sans Serif");
     QCOMPARE(form->Label1->Font().Height, -11);
@@ -411,7 +410,7 @@ void TestMainWindow::widePicturesScrollToEveryColumn()
     const int margin = 4;
 
     form->Edit1->SetText("40");
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QCoreApplication::processEvents();
     const int rowWidth = memo->cellSize().width() * 118;
     QScrollBar *bar = memo->horizontalScrollBar();
@@ -422,7 +421,7 @@ void TestMainWindow::widePicturesScrollToEveryColumn()
     QCOMPARE_LT(memo->cellRect({0, 117}).right(), memo->viewport()->width());
 
     form->Edit1->SetText("4");
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QCoreApplication::processEvents();
     const int left = memo->cellRect({3, 0}).left();
     const int right = memo->viewport()->width() - 1 - memo->cellRect({3, 9}).right();

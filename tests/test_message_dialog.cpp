@@ -308,7 +308,7 @@ void TestMessageDialog::drawWaitsForEachDialog()
         QVERIFY(!QApplication::activeModalWidget()->isAncestorOf(form->Handle()));
         onNextDialog([&](QDialog *second) { seen << second->findChild<QLabel *>()->text(); });
     });
-    form->Button1Click(form->Button1);
+    form->Button1->Click();
     QCOMPARE(seen, (QStringList {"Incorrect value", "Remember: The smallest side must be 3"}));
     QCOMPARE(form->Memo1->Lines()->Count(), 0);
 }

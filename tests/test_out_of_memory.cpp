@@ -6,6 +6,7 @@
 #include "measure/process_status.h"
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/memory.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -228,7 +229,7 @@ void TestOutOfMemory::init()
 {
     f.emplace();
     // The fixture records the messages; this one also notes what was held when each came.
-    SetMessageHandler([this](const String &message) {
+    vcl::setMessageHandler([this](const String &message) {
         if (f->messages.isEmpty())
             heldAtMessage = liveBytes - liveBeforePress;
         f->messages << QString::fromStdString(message);
@@ -242,10 +243,10 @@ void TestOutOfMemory::cleanup()
 
 void TestOutOfMemory::click(const String &text, long long failing, bool persistent)
 {
-    f->form.Edit1->SetText(text);
+    f->type(text);
     liveBeforePress = liveBytes;
     const AllocationPlan plan(failing, persistent);
-    f->form.Button1->Click();
+    f->pressButton();
 }
 
 QString TestOutOfMemory::shown() const
@@ -269,9 +270,9 @@ void TestOutOfMemory::drawFailingAtAnAllocation_data()
         PressFixture counted;
         counted.press("7");
         QCoreApplication::processEvents();
-        counted.form.Edit1->SetText(std::to_string(FailedSide));
+        counted.type(std::to_string(FailedSide));
         const AllocationPlan counting;
-        counted.form.Button1->Click();
+        counted.pressButton();
         allocations = counting.allocations();
     }
     // A row apiece at the least: the count itself is not in question.
@@ -348,7 +349,7 @@ void TestOutOfMemory::drawLeavesRoomForTheWindow()
 {
     click("4");
     // What the allocator kept of earlier tests is given back: the rows need fresh address space.
-    ReturnFreedMemory();
+    vcl::returnFreedMemory();
     {
         // The rows of side 2000 take 36 MB.
         const AddressSpaceLimit limit(54 << 20);
@@ -420,7 +421,7 @@ void TestOutOfMemory::copyLargestPicture()
     box->copy();
     // As the window does once it rests: what the earlier pictures freed goes back, so that a limit
     // set now leaves no room for a copy of this one.
-    ReturnFreedMemory();
+    vcl::returnFreedMemory();
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #include "vcl/classes.h"
+#include "vcl/memory.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <numeric>
 #include <utility>
 
 TComponent::TComponent(TComponent *Owner) : owner(Owner)
@@ -35,9 +39,30 @@ void TComponent::removeComponent(TComponent *component)
     }
 }
 
+namespace {
+
+// About what a line takes: its characters, and for the string that holds them, its place in the
+// list and the allocator's own header.
+std::size_t bytesOf(const String &line)
+{
+    return line.size() + 2 * sizeof(String);
+}
+
+} // namespace
+
+TStrings::~TStrings()
+{
+    // A list let go while an exception unwinds is a failed command's: what it took goes back to
+    // the system at once, so that what follows, telling the user above all, has room.
+    if (std::uncaught_exceptions() > 0 && !lines.empty()) {
+        std::vector<String>().swap(lines);
+        vcl::returnFreedMemory();
+    }
+}
+
 void TStrings::Clear()
 {
-    Changing();
+    Changing(0);
     // Emptied to no capacity, so that a large text's memory goes with it.
     std::vector<String> old;
     old.swap(lines);
@@ -51,7 +76,7 @@ void TStrings::Clear()
 
 int TStrings::Add(String line)
 {
-    Changing();
+    Changing(bytesOf(line));
     lines.push_back(std::move(line));
     try {
         Changed();
@@ -71,7 +96,7 @@ void TStrings::Put(int index, const String &line)
 {
     const std::size_t i = checked(index);
     String next = line;
-    Changing();
+    Changing(bytesOf(next));
     std::swap(lines[i], next);
     try {
         Changed();
@@ -84,7 +109,8 @@ void TStrings::Put(int index, const String &line)
 void TStrings::Replace(TStrings &apart)
 {
     // A widget showing these lines takes what it still needs of them before they go.
-    Changing();
+    Changing(std::transform_reduce(apart.lines.begin(), apart.lines.end(), std::size_t(0),
+                                   std::plus<>(), bytesOf));
     lines.swap(apart.lines);
     try {
         Changed();

@@ -2,6 +2,7 @@
 
 #include "vcl/sysutils.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -40,12 +41,14 @@ public:
 };
 
 // An ordered list of lines, 0-based. Every change begins with Changing(), where a list that
-// backs a widget lets it take what it still needs of the old lines, and ends in Changed(), where
-// it tells the widget to catch up. If either throws, the list stays as it was.
+// backs a widget lets it take what it still needs of the old lines and make sure there is room
+// for the new ones, and ends in Changed(), where it tells the widget to catch up. If either
+// throws, the list stays as it was.
 class TStrings
 {
 public:
-    virtual ~TStrings() = default;
+    // Let go while an exception unwinds, the list gives its memory back to the system at once.
+    virtual ~TStrings();
 
     void Clear();
     int Add(String line);
@@ -60,7 +63,8 @@ public:
     const std::vector<String> &Lines() const { return lines; }
 
 protected:
-    virtual void Changing() { }
+    // `incoming`: about the bytes the lines the change brings take, apart from those it keeps.
+    virtual void Changing(std::size_t /*incoming*/) { }
     virtual void Changed() { }
 
 private:

@@ -1,7 +1,9 @@
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
+#include "vcl/qt/accessibility.h"
 #include "vcl/qt/application_title.h"
 #include "vcl/qt/event_boundary.h"
+#include "vcl/qt/messages.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 
@@ -22,7 +24,7 @@
 
 namespace {
 
-TMessageHandler messageHandler;
+vcl::MessageHandler messageHandler;
 
 class MessageDialog : public QDialog
 {
@@ -107,15 +109,6 @@ private:
     int pressed = 0;
 };
 
-// The dialog is an alert to screen readers. Its message labels its OK button rather than being
-// the dialog's description as well: a screen reader would speak it once for each.
-QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
-{
-    if (auto *dialog = dynamic_cast<MessageDialog *>(object))
-        return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
-    return nullptr;
-}
-
 // The bar Qt draws itself on Wayland desktops that leave window decoration to the client
 // (GNOME's, Weston): its caption is centred across the bar in 14-pixel type, and gives way to
 // the icon and a margin on the left and to three buttons on the right.
@@ -124,7 +117,7 @@ constexpr int ClientBarWidestSide = 77;
 
 void showDialog(const String &message)
 {
-    QAccessible::installFactory(accessibleAlert);
+    vcl::installAccessibility();
     // The main form's modal dialog, so that the window manager or compositor keeps it above the
     // form and knows whose it is, whichever window happens to be active.
     QWidget *owner =
@@ -149,7 +142,7 @@ void showDialog(const String &message)
     QFont titleFont = text->font();
     titleFont.setBold(true);
     int caption = QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 96;
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (vcl::onWayland()) {
         QFont barFont = text->font();
         barFont.setPixelSize(ClientBarCaptionPixels);
         caption = std::max(caption,
@@ -192,6 +185,15 @@ void showDialog(const String &message)
 
 } // namespace
 
+// The dialog is an alert to screen readers. Its message labels its OK button rather than being
+// the dialog's description as well: a screen reader would speak it once for each.
+QAccessibleInterface *vcl::accessibleAlert(const QString &, QObject *object)
+{
+    if (auto *dialog = dynamic_cast<MessageDialog *>(object))
+        return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
+    return nullptr;
+}
+
 void ShowMessage(const String &Msg)
 {
     if (messageHandler)
@@ -202,7 +204,7 @@ void ShowMessage(const String &Msg)
         std::fprintf(stderr, "%s\n", Msg.c_str());
 }
 
-TMessageHandler SetMessageHandler(TMessageHandler handler)
+vcl::MessageHandler vcl::setMessageHandler(MessageHandler handler)
 {
     return std::exchange(messageHandler, std::move(handler));
 }

@@ -1,4 +1,5 @@
 #include "vcl/extctrls.h"
+#include "vcl/qt/accessibility.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/qt_support.h"
 
@@ -46,24 +47,21 @@ void TTimer::SetInterval(int milliseconds)
 
 namespace {
 
-QAccessibleInterface *accessibleNotice(const QString &, QObject *object);
-
+// A class of its own, by which screen readers' factory knows it.
 class NoticeWidget : public vcl::EventBoundary<QWidget>
 {
-public:
-    NoticeWidget() { QAccessible::installFactory(accessibleNotice); }
 };
+
+} // namespace
 
 // A notification to screen readers, which speak one as it is shown, named by its sentence. Orca
 // hears of a change of name only on the object with the focus, and Qt sends no announcements.
-QAccessibleInterface *accessibleNotice(const QString &, QObject *object)
+QAccessibleInterface *vcl::accessibleNotice(const QString &, QObject *object)
 {
     if (auto *notice = dynamic_cast<NoticeWidget *>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
     return nullptr;
 }
-
-} // namespace
 
 TStatusNotice::TStatusNotice(TComponent *Owner, TControl *Parent)
     : TControl(Owner, Parent, new NoticeWidget)

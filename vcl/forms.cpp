@@ -1,10 +1,10 @@
 #include "vcl/forms.h"
+#include "vcl/qt/accessibility.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 #include "vcl/qt/startup.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDirIterator>
@@ -21,16 +21,11 @@ TApplication *Application = nullptr;
 
 namespace {
 
-QAccessibleInterface *accessibleForm(const QString &, QObject *object);
-
 // Every event reaches the form through the boundary, where one that runs out of memory is dropped.
 class FormWidget : public vcl::EventBoundary<QWidget>
 {
 public:
-    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized))
-    {
-        QAccessible::installFactory(accessibleForm);
-    }
+    explicit FormWidget(std::function<void()> resized) : resized(std::move(resized)) { }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -43,29 +38,20 @@ private:
     std::function<void()> resized;
 };
 
-// A form is an application window to screen readers (a frame), named by its caption, not the
-// plain container a widget of its own class would be.
-QAccessibleInterface *accessibleForm(const QString &, QObject *object)
-{
-    if (auto *form = dynamic_cast<FormWidget *>(object))
-        return new QAccessibleWidget(form, QAccessible::Window);
-    return nullptr;
-}
-
 // The program's icon in the sizes it carries, known by their names and read only when a window
 // asks for a pixmap. QIcon::addFile would read each file as it is added, and find out what it is
 // by loading every image-format plugin.
 class CarriedIconEngine : public QIconEngine
 {
 public:
-    // The sizes carried in `folder` as <n>x<n>/stop-sign.png.
-    explicit CarriedIconEngine(const QString &folder)
+    // The sizes carried in `folder` as <n>x<n>/<name>.png.
+    CarriedIconEngine(const QString &folder, const QString &name)
     {
         QDirIterator sizes(folder, QDir::Dirs | QDir::NoDotAndDotDot);
         while (sizes.hasNext()) {
             const QString path = sizes.next();
             const int side = sizes.fileName().section(u'x', 0, 0).toInt();
-            files.push_back({QSize(side, side), path + QStringLiteral("/stop-sign.png")});
+            files.push_back({QSize(side, side), path + u'/' + name + QStringLiteral(".png")});
         }
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
@@ -116,6 +102,15 @@ private:
 
 } // namespace
 
+// A form is an application window to screen readers (a frame), named by its caption, not the
+// plain container a widget of its own class would be.
+QAccessibleInterface *vcl::accessibleForm(const QString &, QObject *object)
+{
+    if (auto *form = dynamic_cast<FormWidget *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+
 TForm::TForm(TComponent *Owner, const TFormDescription &description)
     : TControl(Owner, nullptr, new FormWidget([this] { AlignControls(); }))
 {
@@ -146,27 +141,33 @@ void TForm::Show()
     Handle()->show();
 }
 
-TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description)
-    : TApplication(argc, argv, &description)
+TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description,
+                           vcl::CommandLine commandLine)
+    : TApplication(argc, argv, &description, commandLine)
 {
 }
 
-TApplication::TApplication(int &argc, char **argv) : TApplication(argc, argv, nullptr) { }
+TApplication::TApplication(int &argc, char **argv)
+    : TApplication(argc, argv, nullptr, vcl::CommandLine::LeftToQt)
+{
+}
 
-TApplication::TApplication(int &argc, char **argv, const TApplicationDescription *description)
+TApplication::TApplication(int &argc, char **argv, const TApplicationDescription *description,
+                           vcl::CommandLine commandLine)
     : TComponent(nullptr),
-      qt(description
-             ? vcl::startApplication(argc, argv, {description->Description, description->Version})
+      qt(description && commandLine == vcl::CommandLine::Read
+             ? vcl::startApplication(
+                   argc, argv, {description->Name, description->Description, description->Version})
              : vcl::startApplication(argc, argv))
 {
     Application = this;
-    // The desktop knows the program by its entry, stop-sign.desktop, whatever the executable
-    // is called: Wayland's app_id and the class in X11's WM_CLASS.
-    QGuiApplication::setDesktopFileName(QStringLiteral("stop-sign"));
-    QCoreApplication::setApplicationName(QStringLiteral("stop-sign"));
-    // The program's main icon, in whatever sizes it carries under :/MAINICON, for every window
-    // it opens.
-    const QIcon icon(new CarriedIconEngine(QStringLiteral(":/MAINICON")));
+    if (!description)
+        return;
+    const QString name = vcl::toQString(description->Name);
+    QGuiApplication::setDesktopFileName(name);
+    QCoreApplication::setApplicationName(name);
+    // For every window it opens, in whatever sizes it carries.
+    const QIcon icon(new CarriedIconEngine(vcl::toQString(description->Icon), name));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
 }

@@ -26,12 +26,25 @@ protected:
     TForm(TComponent *Owner, const TFormDescription &description);
 };
 
-// What the program says of itself on its command line, to --help and --version.
+// What the program says of itself: to the desktop, and on its command line to --help and
+// --version.
 struct TApplicationDescription
 {
+    // The application's name, and its desktop entry's without ".desktop": the desktop knows its
+    // windows by it (Wayland's app_id, the class in X11's WM_CLASS) whatever the executable is
+    // called.
+    std::string_view Name;
+    // The resource folder of the windows' icon: a <n>x<n>/<Name>.png in it for each size carried.
+    std::string_view Icon;
     std::string_view Description;
     std::string_view Version;
 };
+
+namespace vcl {
+// Whose command line an application is given: the program's own, read by the application, or
+// its caller's (a test program's), all of it left to Qt.
+enum class CommandLine { Read, LeftToQt };
+} // namespace vcl
 
 // The program's application object: it owns the forms and runs the event loop. Constructing it
 // makes it the global Application.
@@ -40,8 +53,9 @@ class TApplication : public TComponent
 public:
     // The program's own: its command line is read first, and --help, --version and a mistake
     // there are answered before any window, with no display needed.
-    TApplication(int &argc, char **argv, const TApplicationDescription &description);
-    // One whose command line is its caller's, as a test program's: all of it left to Qt.
+    TApplication(int &argc, char **argv, const TApplicationDescription &description,
+                 vcl::CommandLine commandLine = vcl::CommandLine::Read);
+    // One that says nothing of itself, its command line its caller's, as a test program's.
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
@@ -59,7 +73,8 @@ public:
     TForm *MainForm() const { return mainForm; }
 
 private:
-    TApplication(int &argc, char **argv, const TApplicationDescription *description);
+    TApplication(int &argc, char **argv, const TApplicationDescription *description,
+                 vcl::CommandLine commandLine);
 
     std::unique_ptr<QApplication> qt;
     TForm *mainForm = nullptr;

@@ -1,9 +1,11 @@
 #include "vcl/stdctrls.h"
-#include "vcl/dialogs.h"
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
+#include "vcl/memory.h"
 #include "vcl/qt/event_boundary.h"
+#include "vcl/qt/freed_memory.h"
+#include "vcl/qt/messages.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QContextMenuEvent>
@@ -202,8 +204,20 @@ public:
     explicit MemoLines(TMemo *memo) : memo(memo) { }
 
 protected:
-    // Before each change the box takes what it still needs of the old lines.
-    void Changing() override { memo->widgetAs<vcl::TextGrid>()->linesChanging(); }
+    void Changing(std::size_t incoming) override
+    {
+        // The lines coming in, built by now, must leave as much memory again for the window's
+        // buffers and the threads Qt paints with to go on once they are shown.
+        {
+            const vcl::MemoryReserve forTheWindow(incoming);
+        }
+        // What the change frees is kept for a change that follows at once, and given back after
+        // a pause. Armed before anything changes, so that a pause that cannot be timed fails the
+        // change with the lines untouched.
+        vcl::returnFreedMemoryAfterAPause();
+        // The box takes what it still needs of the old lines.
+        memo->widgetAs<vcl::TextGrid>()->linesChanging();
+    }
 
     void Changed() override
     {
@@ -227,13 +241,14 @@ private:
 TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     : TControl(Parent, Parent, new vcl::TextGrid), lines(std::make_unique<MemoLines>(this))
 {
-    // The grid is what this program's box is: read-only, each line on one row, and Return left
-    // to the window; ReadOnly, WordWrap and WantReturns say so in the description.
+    // The grid is what the description's ReadOnly, WordWrap and WantReturns allow: read-only,
+    // each line on one row, and Return left to the window.
     auto *grid = widgetAs<vcl::TextGrid>();
-    // Screen readers read the box a row at a time, never as one value of millions of characters.
-    vcl::TextGridAccessible::install();
-    // Announced by what it shows rather than as nameless "read only text".
-    grid->setAccessibleName(QStringLiteral("STOP sign"));
+    // A memo's lines may be a large picture: what its old ones free is kept for the next ones
+    // until a pause, not given back at once only to be taken again page by page.
+    vcl::keepFreedMemory();
+    if (!description.AccessibleName.empty())
+        grid->setAccessibleName(vcl::toQString(description.AccessibleName));
     grid->setLines(&lines->Lines());
     grid->setCentred(description.Alignment == taCenter);
     const auto scrollBars =

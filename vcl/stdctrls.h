@@ -33,11 +33,15 @@ struct TMemoDescription
     TAlignment Alignment;
     TFontDescription Font;
     bool ParentFont;
-    bool ReadOnly;
+    // The box is read-only, shows each line on one row however long, and leaves Return to the
+    // window: the only values these take.
+    vcl::Only<bool, true> ReadOnly;
     TScrollStyle ScrollBars;
-    bool WantReturns;
-    bool WordWrap;
+    vcl::Only<bool, false> WantReturns;
+    vcl::Only<bool, false> WordWrap;
     int TabOrder;
+    // What a screen reader calls the box; empty, what Qt calls it.
+    std::string_view AccessibleName;
 };
 
 class TLabel : public TControl

@@ -1,12 +1,8 @@
 #include "vcl/sysutils.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
-
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <new>
 #include <optional>
 #include <string_view>
 
@@ -77,32 +73,4 @@ int StrToInt(const String &text)
     constexpr std::size_t quoted = 64;
     const String shown = text.size() <= quoted ? text : text.substr(0, quoted) + "...";
     throw EConvertError("'" + shown + "' is not a valid integer value");
-}
-
-void ReturnFreedMemory() noexcept
-{
-    malloc_trim(0);
-}
-
-void KeepFreedMemory() noexcept
-{
-    // Past any heap this program has: free() never trims it on its own.
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-}
-
-TMemoryReserve::TMemoryReserve(std::size_t bytes) : block(nullptr), size(bytes)
-{
-    if (size == 0)
-        return;
-    // Address space only: never touched, it is given no memory, and is counted against the
-    // process's address-space limit all the same.
-    block = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED)
-        throw std::bad_alloc();
-}
-
-TMemoryReserve::~TMemoryReserve()
-{
-    if (block)
-        munmap(block, size);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -27,29 +26,3 @@ public:
 // with an optional sign, or a hexadecimal number after "$", "x", "X", "0x" or "0X" read as two's
 // complement. Nothing may follow the number. Throws EConvertError otherwise.
 int StrToInt(const String &text);
-
-// Gives the memory the program has freed back to the system. The allocator keeps freed memory
-// for the program's next allocations, but after memory ran out what needs fresh address space,
-// a thread's stack say, can have it only once it is given back.
-void ReturnFreedMemory() noexcept;
-
-// Has the allocator keep the memory the program frees until ReturnFreedMemory gives it back,
-// rather than give back what it freed last at once, when the next large allocation would only
-// take it from the system again, page by page.
-void KeepFreedMemory() noexcept;
-
-// While one lives, `bytes` of the process's address space are held back from its allocations,
-// taking no memory: what is made meanwhile must leave at least that much for the rest of the
-// program. Throws std::bad_alloc where there is not that much to hold.
-class TMemoryReserve
-{
-public:
-    explicit TMemoryReserve(std::size_t bytes);
-    ~TMemoryReserve();
-    TMemoryReserve(const TMemoryReserve &) = delete;
-    TMemoryReserve &operator=(const TMemoryReserve &) = delete;
-
-private:
-    void *block;
-    std::size_t size;
-};

@@ -134,8 +134,8 @@ std::optional<Answer> answerTo(int argc, char **argv, const ProgramText &program
 
 void readCommandLine(int argc, char **argv, const ProgramText &program)
 {
-    // Only a command line with something on it pays for reading it: the start of a plain
-    // stop-sign is timed to the millisecond.
+    // Only a command line with something on it pays for reading it: a plain start of the
+    // program is timed to the millisecond.
     if (argc < 2)
         return;
     if (const std::optional<Answer> answer = answerTo(argc, argv, program)) {

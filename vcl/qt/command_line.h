@@ -11,6 +11,7 @@ namespace vcl {
 // What the program says of itself there.
 struct ProgramText
 {
+    std::string_view name; // where the executable's own name is not known
     std::string_view description; // one line, under the usage
     std::string_view version;
 };

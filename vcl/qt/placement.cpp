@@ -1,7 +1,7 @@
 #include "vcl/qt/placement.h"
+#include "vcl/qt/qt_support.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -72,7 +72,7 @@ QPoint fitInto(const QRect &frame, const QRect &area)
 
 void keepPlaced(QWidget *window, std::function<QPoint(QSize frame)> place)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onWayland())
         return;
     new Placer(window, std::move(place));
 }

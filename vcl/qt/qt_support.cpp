@@ -60,6 +60,11 @@ QFont toQFont(const TFontDescription &font)
     return result;
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 std::optional<QColor> explicitColor(TColor color)
 {
     switch (color) {

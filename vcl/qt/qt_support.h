@@ -30,4 +30,8 @@ QFont toQFont(const TFontDescription &font);
 // each widget takes from the application's palette, and follows when the palette changes.
 std::optional<QColor> explicitColor(TColor color);
 
+// Whether the windows are on a Wayland compositor: clients there do not place their windows, and
+// on some desktops draw their own title bars.
+bool onWayland();
+
 } // namespace vcl

@@ -75,7 +75,8 @@ QStringList installedPlatforms()
     return keys;
 }
 
-QByteArray programName = "stop-sign";
+// What the program's messages begin with: the executable's name, else the name it gives itself.
+QByteArray programName;
 bool platformChosenHere = false;
 
 // What is missing, in one line, when none of the platforms asked for could start.
@@ -134,7 +135,9 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext &context, const Q
                                 context.line, text};
     if (type == QtFatalMsg) {
         if (QGuiApplication::platformName().isEmpty()) {
-            std::fprintf(stderr, "%s: %s\n", programName.constData(), qPrintable(whyNoPlatform()));
+            if (!programName.isEmpty())
+                std::fprintf(stderr, "%s: ", programName.constData());
+            std::fprintf(stderr, "%s\n", qPrintable(whyNoPlatform()));
             std::_Exit(EXIT_FAILURE);
         }
         // Any other end is Qt's own, told as Qt tells it, with what led to it.
@@ -224,6 +227,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const Pro
 {
     // Before fontconfig's thread: an answer on the command line needs no fonts.
     readCommandLine(argc, argv, program);
+    programName = QByteArray(program.name.data(), static_cast<qsizetype>(program.name.size()));
     return startApplication(argc, argv);
 }
 
