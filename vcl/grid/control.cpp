@@ -8,6 +8,8 @@
 
 namespace vcl {
 
+using namespace grid_units;
+
 namespace {
 
 constexpr int Margin = GridLayout::Margin;

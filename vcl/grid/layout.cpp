@@ -5,6 +5,8 @@
 
 namespace vcl {
 
+using namespace grid_units;
+
 // Centred only when the widest line fits, margins and all: a wider centred line would begin
 // left of the box, where no scrolling reaches it.
 bool GridLayout::centredNow() const

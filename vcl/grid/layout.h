@@ -4,8 +4,8 @@
 // size lays out its lines (QPlainTextDocumentLayout): a value made afresh for each question,
 // from the text, the font's cell and the view's size and scroll place.
 
-#include "vcl/grid/painter.h"
 #include "vcl/grid/text.h"
+#include "vcl/grid/units.h"
 
 #include <QPointF>
 #include <QRect>
@@ -15,6 +15,8 @@ namespace vcl {
 
 struct GridLayout
 {
+    using Fixed = grid_units::Fixed;
+
     // The margin the plain text box keeps around its text.
     static constexpr int Margin = 4;
 

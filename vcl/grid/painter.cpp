@@ -15,6 +15,8 @@
 
 namespace vcl {
 
+using namespace grid_units;
+
 void GridPainter::setFont(const QFont &newFont, QPaintDevice *newDevice)
 {
     font = newFont;

@@ -27,6 +27,8 @@
 
 namespace vcl {
 
+using namespace grid_units;
+
 namespace {
 
 // The plain text box this grid replaces moves its horizontal bar 20 pixels a step: the grid
