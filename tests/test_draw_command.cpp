@@ -98,7 +98,7 @@ void TestDrawCommand::widgetTakesThePictureInOnePiece()
     QCOMPARE(resets.count(), 1);
 
     QCOMPARE(allText(*memo), f->picture().join(u'\n'));
-    QCOMPARE(memo->content().lines().size(), 148u);
+    QCOMPARE(memo->content().rowCount(), 148);
     // A rejected press leaves the lines alone and sends nothing.
     f->press("1");
     QCoreApplication::processEvents();

@@ -1,3 +1,5 @@
+// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
+
 #include "vcl/grid/control.h"
 
 #include <QApplication>
@@ -94,7 +96,7 @@ bool GridControl::movePosition(GridSelection &s, Move move, MoveMode mode) const
         const int row = to.row + (move == Move::Up ? -1 : 1);
         if (row < 0 || row > text.lastRow())
             return false;
-        x = s.x >= 0 ? s.x : int(real(view.layout().cursorToX(s.caret)));
+        x = s.x >= 0 ? s.x : int(real(view.layout().caretX(s.caret)));
         to = {row, view.layout().xToColumn(row, fixed(x))};
         break;
     }
@@ -222,7 +224,7 @@ void GridControl::pageUpDown(Move direction, MoveMode mode, PageCaret caret)
     if (moveCaret) {
         ensureCaretVisible();
         if (!pageCaretYValid)
-            pageCaretY = view.layout().cursorRectF(s.caret).top() - view.layout().verticalOffset();
+            pageCaretY = view.layout().caretRectF(s.caret).top() - view.layout().verticalOffset();
     }
     qreal lastY = pageCaretY;
     const int height = view.layout().viewHeight;
@@ -245,7 +247,7 @@ void GridControl::pageUpDown(Move direction, MoveMode mode, PageCaret caret)
         if (moveCaret) {
             lastY += view.layout().verticalOffset();
             while (movePosition(s, Move::Down, mode) &&
-                   view.layout().cursorRectF(s.caret).top() < lastY) { }
+                   view.layout().caretRectF(s.caret).top() < lastY) { }
         }
     } else {
         const qreal visibleTop = view.layout().verticalOffset() - height;
@@ -267,7 +269,7 @@ void GridControl::pageUpDown(Move direction, MoveMode mode, PageCaret caret)
         if (moveCaret) {
             lastY += view.layout().verticalOffset();
             while (movePosition(s, Move::Up, mode) &&
-                   view.layout().cursorRectF(s.caret).top() > lastY) { }
+                   view.layout().caretRectF(s.caret).top() > lastY) { }
         }
     }
     if (moveCaret) {
@@ -330,8 +332,8 @@ void GridControl::extendWordwiseSelection(GridPosition suggested, qreal mouseX)
     const int wordEnd = endOfWord(line, wordStart);
     if (wordEnd == wordStart)
         return;
-    const qreal wordStartX = real(view.layout().cursorToX({suggested.row, wordStart}));
-    const qreal wordEndX = real(view.layout().cursorToX({suggested.row, wordEnd}));
+    const qreal wordStartX = real(view.layout().caretX({suggested.row, wordStart}));
+    const qreal wordEndX = real(view.layout().caretX({suggested.row, wordEnd}));
     if (mouseX < wordStartX || mouseX > wordEndX)
         return;
     GridSelection s;

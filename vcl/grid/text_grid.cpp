@@ -1,6 +1,8 @@
-// The grid as a widget, over its text, its painter and its copies: where rows and cells are in
-// the view, the caret and the selection, and the keys and mouse that move them, each as a plain
-// text box has them. Where a function does what one of Qt's does, its comment names that one.
+// The grid as a widget: the view over its text, its control, its painter and its copies. It keeps
+// where rows and cells are in the view, the bars, the painting, the caret's blinking, the
+// clipboard and the menu, and hands the keys and the mouse to the control, which moves the caret
+// and the selection, each as a plain text box does. Where a function does what one of Qt's does,
+// its comment names that one, as it is in Qt 6.4, which the grid follows.
 
 #include "vcl/grid/text_grid.h"
 #include "vcl/grid/clipboard.h"
@@ -51,6 +53,9 @@ public:
     // page move kept of the old ones; the view at the top and the signals when shown.
     void forgetSelection();
     void showReplaced();
+    // Indexes the lines by index(), then forgets the selection and shows them, even when the
+    // index ran out of memory: its std::bad_alloc is thrown on after.
+    template<class Index> void replaceLines(Index index);
 
     // Geometry: what a plain text box of the same font and size would have.
     const GridMetrics &metrics() const { return painter.metrics(); }
@@ -155,6 +160,20 @@ void TextGrid::Private::showReplaced()
         emit q->caretMoved();
     if (selectionMoved)
         emit q->selectionChanged();
+}
+
+template<class Index> void TextGrid::Private::replaceLines(Index index)
+{
+    std::exception_ptr failure;
+    try {
+        index();
+    } catch (const std::bad_alloc &) {
+        failure = std::current_exception();
+    }
+    forgetSelection();
+    showReplaced();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Geometry
@@ -351,16 +370,7 @@ TextGrid::~TextGrid() = default;
 void TextGrid::setLines(const std::vector<String> *lines)
 {
     d->copies.keep();
-    std::exception_ptr failure;
-    try {
-        d->text.attach(lines);
-    } catch (const std::bad_alloc &) {
-        failure = std::current_exception();
-    }
-    d->forgetSelection();
-    d->showReplaced();
-    if (failure)
-        std::rethrow_exception(failure);
+    d->replaceLines([&] { d->text.attach(lines); });
 }
 
 void TextGrid::linesChanging()
@@ -370,17 +380,14 @@ void TextGrid::linesChanging()
 
 void TextGrid::linesChanged()
 {
-    std::exception_ptr failure;
-    try {
-        d->text.reindex();
-    } catch (const std::bad_alloc &) {
-        d->text.clear();
-        failure = std::current_exception();
-    }
-    d->forgetSelection();
-    d->showReplaced();
-    if (failure)
-        std::rethrow_exception(failure);
+    d->replaceLines([&] {
+        try {
+            d->text.reindex();
+        } catch (const std::bad_alloc &) {
+            d->text.clear();
+            throw;
+        }
+    });
 }
 
 void TextGrid::indexChangedLines()
