@@ -2,10 +2,12 @@
 
 #include "main_form/main_form.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleHints>
 
 using vcl::GridPosition;
 
@@ -256,4 +258,20 @@ void compareShots(Pair &pair, bool focused)
     if (!diff.isEmpty())
         keep(QTest::currentDataTag(), gridShot, referenceShot);
     QCOMPARE(diff, QString());
+}
+
+void GridTestCase::initTestCase()
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
+
+void GridTestCase::cleanupTestCase()
+{
+    deleteLookForm();
+}
+
+void GridTestCase::cleanup()
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    QGuiApplication::clipboard()->clear();
 }

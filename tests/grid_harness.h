@@ -247,3 +247,15 @@ void clickOn(QScrollBar *bar, QStyle::SubControl part);
 // What a box's context menu offers: each visible entry's text and whether it is enabled.
 QStringList entries(const QMenu &menu);
 QMenu *gridMenu(vcl::TextGrid *grid, QPoint at);
+
+// What every test of the grid against the reference starts and ends with: a steady caret, so
+// that each shot has it in the same state, and an empty clipboard.
+class GridTestCase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+};
