@@ -3,11 +3,13 @@
 
 #include "failed_at.h"
 #include "grid_harness.h"
+#include "main_form/main_form.h"
 
 #include <QTest>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 using vcl::GridPosition;
@@ -18,6 +20,8 @@ class TestGridLooks : public GridTestCase
     Q_OBJECT
 
 private slots:
+    void init();
+
     void looksAsBefore_data();
     void looksAsBefore();
     void otherLinesLookAsBefore_data();
@@ -26,7 +30,37 @@ private slots:
     void centredOnlyWhenTheWidestRowFits();
     void coloursAsBefore_data();
     void coloursAsBefore();
+
+private:
+    // The pair of a row of looksAsBefore: made anew for each, but for the largest side, whose
+    // reference takes seconds to measure and lay out its lines. That pair is made once for the
+    // rows of its side, left to right all, and put back at the top for each.
+    Pair &pairFor(int side, bool rightToLeft);
+
+    std::unique_ptr<Pair> pair;
+    int pairSide = 0;
 };
+
+// The pair of the rows before is gone by the next function.
+void TestGridLooks::init()
+{
+    if (QTest::currentTestFunction() != QByteArrayView("looksAsBefore"))
+        pair.reset();
+}
+
+Pair &TestGridLooks::pairFor(int side, bool rightToLeft)
+{
+    if (pair && side == LargestSide && pairSide == LargestSide && !rightToLeft) {
+        pair->scrollBoth([](const QScrollBar &) { return 0; });
+        pair->settle();
+        return *pair;
+    }
+    // The pair before goes first: two of the largest side would take twice the memory.
+    pair.reset();
+    pair = std::make_unique<Pair>(memoLook(), picture(side));
+    pairSide = side;
+    return *pair;
+}
 
 void TestGridLooks::looksAsBefore_data()
 {
@@ -58,7 +92,7 @@ void TestGridLooks::looksAsBefore()
     QFETCH(bool, rightToLeft);
     QFETCH(bool, turned);
     const LaidOut direction(rightToLeft && !turned);
-    Pair pair(memoLook(), picture(side));
+    Pair &pair = pairFor(side, rightToLeft);
     std::optional<LaidOut> turnedDirection;
     if (turned) {
         // Scrolled a third of the way before, to show another part after.
