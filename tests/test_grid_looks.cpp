@@ -4,6 +4,7 @@
 #include "failed_at.h"
 #include "grid_harness.h"
 #include "main_form/main_form.h"
+#include "vcl/grid/layout.h"
 
 #include <QTest>
 
@@ -14,6 +15,9 @@
 
 using vcl::GridPosition;
 using vcl::TextGrid;
+
+// The margin the plain text box keeps around its text, and the grid with it.
+constexpr int Margin = vcl::GridLayout::Margin;
 
 class TestGridLooks : public GridTestCase
 {
@@ -204,12 +208,12 @@ void TestGridLooks::centredOnlyWhenTheWidestRowFits()
     QFETCH(bool, centred);
     Pair pair(memoLook(), {});
     const qreal cell = QFontMetricsF(pair.grid->font()).horizontalAdvance(u'0');
-    const int fit = int((pair.grid->viewport()->width() - 2 * 4) / cell);
+    const int fit = int((pair.grid->viewport()->width() - 2 * Margin) / cell);
     pair.lines = linesOf({QString(fit + extra, u'*'), "**"});
     pair.grid->linesChanged();
     pair.reference->setLines(pair.lines);
     pair.settle();
-    QCOMPARE(pair.grid->cellRect({1, 0}).left() > 4, centred);
+    QCOMPARE(pair.grid->cellRect({1, 0}).left() > Margin, centred);
     compareBars(pair.grid, pair.reference);
     compareShots(pair, false);
 }

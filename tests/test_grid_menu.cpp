@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 using vcl::GridPosition;
 using vcl::TextGrid;
@@ -23,7 +25,8 @@ class TestGridMenu : public GridTestCase
 private slots:
     void copies_data();
     void copies();
-    void clipboardOutlivesTheLines();
+    void copyOutlivesTheNextDraw_data();
+    void copyOutlivesTheNextDraw();
     void primarySelection_data();
     void primarySelection();
     void contextMenu_data();
@@ -71,34 +74,49 @@ void TestGridMenu::copies()
     }
 }
 
-// What is on the clipboard stays when the lines change or go, as a copy of their text would.
-void TestGridMenu::clipboardOutlivesTheLines()
+void TestGridMenu::copyOutlivesTheNextDraw_data()
 {
+    // The side drawn and copied from Memo1, and the press after it; then whether the grid has
+    // caught up with that press, and whether the form, and with it the lines, has gone.
+    QTest::addColumn<int>("copied");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<bool>("caughtUp");
+    QTest::addColumn<bool>("formGone");
+    QTest::newRow("a larger picture") << 5 << "9" << true << false;
+    QTest::newRow("a smaller picture") << 5 << "3" << true << false;
+    QTest::newRow("the same side again") << 5 << "5" << true << false;
+    QTest::newRow("a rejected press") << 5 << "1" << true << false;
+    QTest::newRow("a smaller picture, before the grid has caught up")
+        << 10 << "5" << false << false;
+    QTest::newRow("the form gone, and its lines with it") << 5 << "" << true << true;
+}
+
+// A picture copied from Memo1 is what a paste gives after the next press, whatever it draws,
+// and once the lines have gone: the clipboard holds a copy of the text, not the lines.
+void TestGridMenu::copyOutlivesTheNextDraw()
+{
+    QFETCH(const int, copied);
+    QFETCH(const QString, next);
+    QFETCH(const bool, caughtUp);
+    QFETCH(const bool, formGone);
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QString side4 = pictureOfSide(4).join(u'\n');
-    {
-        PressFixture f;
-        TextGrid *grid = memoGrid(f.form);
-        QVERIFY(grid);
-        f.press("4");
+    const QString picture = pictureOfSide(copied).join(u'\n');
+    std::optional<PressFixture> f(std::in_place);
+    f->press(std::to_string(copied));
+    QCoreApplication::processEvents();
+    TextGrid *grid = memoGrid(f->form);
+    QVERIFY(grid);
+    grid->selectAll();
+    grid->copy();
+    QCOMPARE(clipboard->text(), picture);
+    if (!next.isEmpty())
+        f->press(next.toStdString());
+    if (caughtUp)
         QCoreApplication::processEvents();
-        grid->selectAll();
-        grid->copy();
-        QCOMPARE(clipboard->text(), side4);
-        f.press("10");
-        QCoreApplication::processEvents();
-        QCOMPARE(clipboard->text(), side4);
-        grid->selectAll();
-        grid->copy();
-        f.press("5");
-        // Before the grid has caught up, too.
-        QCOMPARE(clipboard->text(), pictureOfSide(10).join(u'\n'));
-        QCoreApplication::processEvents();
-        grid->selectAll();
-        grid->copy();
-    }
-    // The form is gone, and with it the lines: the clipboard holds side 5 all the same.
-    QCOMPARE(clipboard->text(), pictureOfSide(5).join(u'\n'));
+    if (formGone)
+        f.reset();
+    QCOMPARE(clipboard->text(), picture);
+    QCOMPARE(clipboard->mimeData()->data(QStringLiteral("text/plain")), picture.toLatin1());
 }
 
 void TestGridMenu::primarySelection_data()
