@@ -14,6 +14,7 @@
 #include <QPointF>
 
 #include <optional>
+#include <utility>
 
 class QKeyEvent;
 

@@ -11,9 +11,10 @@
 #include "vcl/grid/painter.h"
 #include "vcl/qt/event_boundary.h"
 
-#include <QApplication>
 #include <QBasicTimer>
+#include <QCursor>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace vcl {
