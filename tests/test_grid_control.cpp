@@ -27,8 +27,7 @@ constexpr int Cell = 8;
 constexpr int LineHeight = 16;
 
 // Cells of 8 pixels, lines of 16 with 15 of text.
-GridMetrics metrics()
-{
+const GridMetrics Cells = [] {
     GridMetrics m;
     m.cell = fixed(Cell);
     m.ascent = fixed(12);
@@ -36,6 +35,22 @@ GridMetrics metrics()
     m.lineHeight = LineHeight;
     m.caretWidth = 1;
     return m;
+}();
+
+const Lines threeRows {"one two", "", "three"};
+
+// The three rows in a view of 200 × 100 pixels, scrolled as asked; centred, the widest row is
+// 7 cells wide.
+GridLayout layoutOf(const GridText &text, int top, int left, bool centred = false)
+{
+    return {.text = text,
+            .metrics = Cells,
+            .viewWidth = 200,
+            .viewHeight = 100,
+            .top = top,
+            .left = left,
+            .centred = centred,
+            .widest = 7 * Cells.cell};
 }
 
 // A view of 200 × 100 pixels over the text, scrolled where the control asks, and what the
@@ -43,19 +58,9 @@ GridMetrics metrics()
 class View final : public GridControl::View
 {
 public:
-    explicit View(const Lines &lines) { text.attach(&lines); }
+    View() { text.attach(&threeRows); }
 
-    GridLayout layout() const override
-    {
-        return {.text = text,
-                .metrics = m,
-                .viewWidth = 200,
-                .viewHeight = 100,
-                .top = top,
-                .left = left,
-                .centred = false,
-                .widest = 0};
-    }
+    GridLayout layout() const override { return layoutOf(text, top, left); }
     void scrollToRow(int row) override { top = std::clamp(row, 0, text.lastRow()); }
     void scrollToX(int x) override { left = std::max(0, x); }
     void selectionChanged(bool, bool) override { }
@@ -68,7 +73,6 @@ public:
     void startDrag() override { ++drags; }
 
     GridText text;
-    GridMetrics m = metrics();
     int top = 0, left = 0;
     int published = 0, drags = 0;
     GridControl control {text, *this};
@@ -79,8 +83,6 @@ QPointF pointOf(GridPosition p)
 {
     return {qreal(Margin + p.column * Cell), p.row * LineHeight + LineHeight / 2.0};
 }
-
-const Lines threeRows {"one two", "", "three"};
 
 } // namespace
 
@@ -234,15 +236,7 @@ void TestGridControl::hitTests()
 
     GridText text;
     text.attach(&threeRows);
-    const GridMetrics m = metrics();
-    const GridLayout layout {.text = text,
-                             .metrics = m,
-                             .viewWidth = 200,
-                             .viewHeight = 100,
-                             .top = top,
-                             .left = left,
-                             .centred = centred,
-                             .widest = 7 * m.cell};
+    const GridLayout layout = layoutOf(text, top, left, centred);
     QTEST(layout.hitTest(layout.mapToContents(point)), "position");
 }
 
@@ -273,15 +267,7 @@ void TestGridControl::caretAndCells()
 
     GridText text;
     text.attach(&threeRows);
-    const GridMetrics m = metrics();
-    const GridLayout layout {.text = text,
-                             .metrics = m,
-                             .viewWidth = 200,
-                             .viewHeight = 100,
-                             .top = top,
-                             .left = 0,
-                             .centred = false,
-                             .widest = 7 * m.cell};
+    const GridLayout layout = layoutOf(text, top, 0);
     QTEST(layout.caretRect(position), "caret");
     QCOMPARE(layout.cellRect(position), cell);
     QCOMPARE(layout.cellAt(cell.center()), text.clamped(position));
@@ -346,7 +332,7 @@ void TestGridControl::keysMoveTheCaret()
     QFETCH(const GridSelection, from);
     QFETCH(const QKeySequence, keys);
 
-    View view(threeRows);
+    View view;
     view.control.setSelection(from);
     for (int i = 0; i < keys.count(); ++i) {
         const QKeyCombination key = keys[i];
@@ -414,7 +400,7 @@ void TestGridControl::mouseSelects()
 {
     QFETCH(const QString, script);
 
-    View view(threeRows);
+    View view;
     GridControl &control = view.control;
     for (const QString &step : script.split(u';')) {
         const QStringList words = step.split(u' ', Qt::SkipEmptyParts);
