@@ -55,6 +55,9 @@ std::pair<bool, bool> GridControl::forget()
     pageCaretYValid = false;
     return moved;
 }
+
+// The keys
+
 // One step of the caret, as QTextCursor::movePosition takes it. False when it could not move.
 bool GridControl::movePosition(GridSelection &s, Move move, MoveMode mode) const
 {
