@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include "as_memo1.h"
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "vcl/grid/text_grid.h"
@@ -64,14 +65,10 @@ QString bench::pictureText(int side)
 QPlainTextEdit *bench::makeFloorEdit()
 {
     auto *edit = new QPlainTextEdit;
-    edit->setFont(vcl::toQFont(Form1Description.Memo1.Font));
+    setUpAsMemo1(*edit, vcl::toQFont(Form1Description.Memo1.Font));
     QTextOption option = edit->document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     edit->document()->setDefaultTextOption(option);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setReadOnly(true);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     showAsMemo1(edit);
     waitForPaint(edit->viewport());
     return edit;
@@ -81,8 +78,7 @@ vcl::TextGrid *bench::makeView()
 {
     const TMemoDescription &memo = Form1Description.Memo1;
     auto *view = new vcl::TextGrid;
-    view->setFont(vcl::toQFont(memo.Font));
-    view->setCentred(memo.Alignment == taCenter);
+    setUpAsMemo1(*view, vcl::toQFont(memo.Font), memo.Alignment == taCenter);
     showAsMemo1(view);
     waitForPaint(view->viewport());
     return view;

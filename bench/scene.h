@@ -23,12 +23,13 @@ long long characters(int side);
 // The picture of side n as Memo1 comes to hold it, as one text with a newline between rows.
 QString pictureText(int side);
 
-// A plain QPlainTextEdit set up as Memo1 was before it had a view of its own (font, alignment,
-// no wrap, read-only, scroll bars), as a top-level window of Memo1's size, shown.
+// A plain QPlainTextEdit set up as Memo1 was before it had a view of its own (as the grid's tests
+// set up their reference, with its lines always centred), as a top-level window of Memo1's size,
+// shown.
 QPlainTextEdit *makeFloorEdit();
 
-// A view set up as Memo1 sets up its own (font, centred lines), as a top-level window of Memo1's
-// size, shown, with no lines yet.
+// A view set up as Memo1 sets up its own (font, centred lines, both bars), as a top-level window
+// of Memo1's size, shown, with no lines yet.
 vcl::TextGrid *makeView();
 
 // The view that shows form's Memo1.

@@ -31,16 +31,16 @@ void TForm1::Button1Click(TObject * /*Sender*/)
     try {
         side = StrToInt(Edit1->Text());
     } catch (const EConvertError &) {
-        ShowMessage("Incorrect value");
+        ShowMessage(IncorrectValueMessage);
         // No return: side 0 goes on to the check below, so bad text brings the reminder too.
         side = 0;
     }
     if (side < SmallestSide) {
-        ShowMessage("Remember: The smallest side must be " + std::to_string(SmallestSide));
+        ShowMessage(SmallestSideMessage);
         return;
     }
     if (side > LargestSide) {
-        ShowMessage("Remember: The largest side must be " + std::to_string(LargestSide));
+        ShowMessage(LargestSideMessage);
         return;
     }
 

@@ -4,9 +4,17 @@
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 
+#include <string>
+
 inline constexpr int SmallestSide = 3;
 // Side 2000 is a picture of 36 million characters; beyond it memory and time grow without use.
 inline constexpr int LargestSide = 2000;
+// What a press is answered with: text that is no number, a side out of range.
+inline const String IncorrectValueMessage = "Incorrect value";
+inline const String SmallestSideMessage =
+    "Remember: The smallest side must be " + std::to_string(SmallestSide);
+inline const String LargestSideMessage =
+    "Remember: The largest side must be " + std::to_string(LargestSide);
 
 class TForm1 : public TForm
 {

@@ -9,9 +9,9 @@
 
 #include <QStringList>
 
-inline const QString Incorrect = QStringLiteral("Incorrect value");
-inline const QString Smallest = QStringLiteral("Remember: The smallest side must be 3");
-inline const QString Largest = QStringLiteral("Remember: The largest side must be 2000");
+inline const QString Incorrect = QString::fromStdString(IncorrectValueMessage);
+inline const QString Smallest = QString::fromStdString(SmallestSideMessage);
+inline const QString Largest = QString::fromStdString(LargestSideMessage);
 
 inline QStringList pictureOf(const TStrings &lines)
 {

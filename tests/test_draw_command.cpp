@@ -1,15 +1,12 @@
 // The draw command as a whole: a press draws after a rejected one, the button runs it, the box
-// takes the picture in one piece, a copy of the picture before stays as it was, and an exception
-// in a handler reaches the user as a sentence of the program's, never as the exception's own
-// text.
+// takes the picture in one piece, and an exception in a handler reaches the user as a sentence of
+// the program's, never as the exception's own text. (That a copy of the picture before stays as
+// it was is with the grid's other copies, in test_grid_menu.)
 
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
 
 #include <QAccessible>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -39,8 +36,6 @@ private slots:
     void widgetTakesThePictureInOnePiece();
     void readerBetweenTwoDrawsMeetsTheNewPicture_data();
     void readerBetweenTwoDrawsMeetsTheNewPicture();
-    void copyOutlivesTheNextDraw_data();
-    void copyOutlivesTheNextDraw();
     void exceptionInAHandlerBecomesASentence_data();
     void exceptionInAHandlerBecomesASentence();
 
@@ -98,7 +93,7 @@ void TestDrawCommand::widgetTakesThePictureInOnePiece()
     QCOMPARE(resets.count(), 1);
 
     QCOMPARE(allText(*memo), f->picture().join(u'\n'));
-    QCOMPARE(memo->content().lines().size(), 148u);
+    QCOMPARE(memo->content().rowCount(), 148);
     // A rejected press leaves the lines alone and sends nothing.
     f->press("1");
     QCoreApplication::processEvents();
@@ -152,33 +147,6 @@ void TestDrawCommand::readerBetweenTwoDrawsMeetsTheNewPicture()
     QCOMPARE(reader->textAtOffset(middle, QAccessible::WordBoundary, &start, &end), "STOP");
     QCOMPARE(start, middle - 1);
     QCOMPARE(reader->text(middle - 5, middle + 5), whole.sliced(middle - 5, 10));
-}
-
-void TestDrawCommand::copyOutlivesTheNextDraw_data()
-{
-    QTest::addColumn<QString>("next");
-    QTest::newRow("a larger picture") << "9";
-    QTest::newRow("a smaller picture") << "3";
-    QTest::newRow("the same side again") << "5";
-    QTest::newRow("a rejected press") << "1";
-}
-
-// A picture copied from Memo1 is what a paste gives after the next press, whatever it draws.
-void TestDrawCommand::copyOutlivesTheNextDraw()
-{
-    QFETCH(QString, next);
-    f->press("5");
-    QCoreApplication::processEvents();
-    vcl::TextGrid *grid = memoGrid(f->form);
-    QVERIFY(grid);
-    grid->selectAll();
-    grid->copy();
-    f->press(next.toStdString());
-    QCoreApplication::processEvents();
-    const QString copied = pictureOfSide(5).join(u'\n');
-    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
-             copied.toLatin1());
 }
 
 void TestDrawCommand::exceptionInAHandlerBecomesASentence_data()

@@ -379,7 +379,7 @@ void TestOutOfMemory::boxShowsTheLargestPictureWithoutMemoryOfItsOwn()
     }
     QCOMPARE(resets.count(), 1);
     QCOMPARE(f->messages, QStringList());
-    QCOMPARE(box->content().lines().size(), 5998u);
+    QCOMPARE(box->content().rowCount(), 5998);
     QCOMPARE(box->content().characterCount(), qsizetype(5998) * 5998 + 5997);
     const qsizetype middle = box->content().offsetOf({2999, 0});
     QCOMPARE(qt(box->content().text(middle, middle + 5998)), pictureOfSide(2000)[2999]);

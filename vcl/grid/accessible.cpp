@@ -1,3 +1,5 @@
+// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
+
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/text_grid.h"
 

@@ -1,9 +1,13 @@
+// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
+
 #include "vcl/grid/layout.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace vcl {
+
+using namespace grid_units;
 
 // Centred only when the widest line fits, margins and all: a wider centred line would begin
 // left of the box, where no scrolling reaches it.
@@ -39,15 +43,15 @@ qreal GridLayout::documentWidth() const
     return std::max<qreal>(viewWidth, real(widest) + 2 * Margin);
 }
 
-QRectF GridLayout::cursorRectF(GridPosition p) const
+QRectF GridLayout::caretRectF(GridPosition p) const
 {
-    return {real(cursorToX(p)), qreal((p.row - top) * metrics.lineHeight),
-            qreal(metrics.caretWidth), qreal(metrics.lineHeight)};
+    return {real(caretX(p)), qreal((p.row - top) * metrics.lineHeight), qreal(metrics.caretWidth),
+            qreal(metrics.lineHeight)};
 }
 
 QRect GridLayout::caretRect(GridPosition p) const
 {
-    return cursorRectF(p).toRect().translated(-left, -verticalOffset());
+    return caretRectF(p).toRect().translated(-left, -verticalOffset());
 }
 
 // The place a point in content coordinates falls on, as QPlainTextDocumentLayout::hitTest finds
@@ -68,7 +72,7 @@ GridPosition GridLayout::hitTest(QPointF point) const
 QRect GridLayout::cellRect(GridPosition position) const
 {
     const GridPosition p = text.clamped(position);
-    return QRectF(real(cursorToX(p)) - left, rowY(p.row), real(metrics.cell), metrics.lineHeight)
+    return QRectF(real(caretX(p)) - left, rowY(p.row), real(metrics.cell), metrics.lineHeight)
         .toRect();
 }
 

@@ -3,9 +3,10 @@
 // Where the grid's rows and cells are in its view, as a plain text box of the same font and
 // size lays out its lines (QPlainTextDocumentLayout): a value made afresh for each question,
 // from the text, the font's cell and the view's size and scroll place.
+// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
 
-#include "vcl/grid/painter.h"
 #include "vcl/grid/text.h"
+#include "vcl/grid/units.h"
 
 #include <QPointF>
 #include <QRect>
@@ -15,6 +16,8 @@ namespace vcl {
 
 struct GridLayout
 {
+    using Fixed = grid_units::Fixed;
+
     // The margin the plain text box keeps around its text.
     static constexpr int Margin = 4;
 
@@ -42,11 +45,11 @@ struct GridLayout
     // Where a row's first character starts, in content coordinates (not scrolled).
     Fixed lineX(int row) const;
     // Where the caret stands before a position, as QTextLine::cursorToX.
-    Fixed cursorToX(GridPosition p) const { return lineX(p.row) + p.column * metrics.cell; }
+    Fixed caretX(GridPosition p) const { return lineX(p.row) + p.column * metrics.cell; }
     int xToColumn(int row, Fixed x) const;
     qreal documentWidth() const;
     // The caret's rectangle in content coordinates, relative to the top row's top.
-    QRectF cursorRectF(GridPosition p) const;
+    QRectF caretRectF(GridPosition p) const;
     // The same in the view.
     QRect caretRect(GridPosition p) const;
     GridPosition hitTest(QPointF point) const;

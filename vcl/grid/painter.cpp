@@ -1,3 +1,5 @@
+// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
+
 #include "vcl/grid/painter.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <cmath>
 
 namespace vcl {
+
+using namespace grid_units;
 
 void GridPainter::setFont(const QFont &newFont, QPaintDevice *newDevice)
 {

@@ -4,6 +4,9 @@
 // QTextLayout::draw and drawCursor): the same glyph positions, selection and caret, so that the
 // pixels are the same. It knows nothing of scrolling or of the text as a whole: each row comes
 // with its place, its part of the selection and its caret.
+// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
+
+#include "vcl/grid/units.h"
 
 #include <QFont>
 #include <QList>
@@ -22,42 +25,11 @@ class QPaintDevice;
 
 namespace vcl {
 
-// Lengths in 64ths of a pixel, as Qt's text layout counts them: glyphs, selections and the caret
-// placed in these units land on the very pixels a text layout gives them.
-using Fixed = qint64;
-constexpr Fixed fixed(int pixels)
-{
-    return Fixed(pixels) * 64;
-}
-inline qreal real(Fixed value)
-{
-    return qreal(value) / 64;
-}
-inline Fixed fixed(qreal value)
-{
-    return qRound64(value * 64);
-}
-// Qt's fixed-point division truncates.
-constexpr Fixed half(Fixed value)
-{
-    return value / 2;
-}
-
-// A font's cell and line, as a text line of one character has them.
-struct GridMetrics
-{
-    Fixed cell = 1;
-    Fixed ascent = 0, descent = 0, leading = 0;
-    int lineHeight = 1;
-    int caretWidth = 1;
-
-    // The height of a row's text, leading included, as QTextLine::height() counts it.
-    Fixed textHeight() const { return ascent + descent + std::max<Fixed>(0, leading); }
-};
-
 class GridPainter
 {
 public:
+    using Fixed = grid_units::Fixed;
+
     // Measures the font as laid out for device, and forgets the glyphs of the last one.
     void setFont(const QFont &font, QPaintDevice *device);
     const GridMetrics &metrics() const { return m; }

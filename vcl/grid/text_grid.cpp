@@ -1,16 +1,20 @@
-// The grid as a widget, over its text, its painter and its copies: where rows and cells are in
-// the view, the caret and the selection, and the keys and mouse that move them, each as a plain
-// text box has them. Where a function does what one of Qt's does, its comment names that one.
+// The grid as a widget: the view over its text, its control, its painter and its copies. It keeps
+// where rows and cells are in the view, the bars, the painting, the caret's blinking, the
+// clipboard and the menu, and hands the keys and the mouse to the control, which moves the caret
+// and the selection, each as a plain text box does. Where a function does what one of Qt's does,
+// its comment names that one, as it is in Qt 6.4, which the grid follows.
 
 #include "vcl/grid/text_grid.h"
 #include "vcl/grid/clipboard.h"
+#include "vcl/grid/control.h"
 #include "vcl/grid/layout.h"
 #include "vcl/grid/painter.h"
 #include "vcl/qt/event_boundary.h"
 
-#include <QApplication>
 #include <QBasicTimer>
+#include <QCursor>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -21,10 +25,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace vcl {
+
+using namespace grid_units;
 
 namespace {
 
@@ -33,16 +38,13 @@ namespace {
 constexpr int HorizontalStep = 20;
 constexpr int Margin = GridLayout::Margin;
 
-// A step of the caret, as QTextCursor::MoveOperation names them.
-enum class Move { Left, Right, WordLeft, WordRight, Up, Down, LineStart, LineEnd, Start, End };
-// Whether the anchor stays where it is while the caret moves, as QTextCursor::MoveMode.
-enum class MoveMode { MoveAnchor, KeepAnchor };
-// Whether a page turned moves the caret with the view, or the view alone.
-enum class PageCaret { Moves, Stays };
+using Move = GridControl::Move;
+using MoveMode = GridControl::MoveMode;
+using PageCaret = GridControl::PageCaret;
 
 } // namespace
 
-class TextGrid::Private
+class TextGrid::Private final : public GridControl::View
 {
 public:
     explicit Private(TextGrid *q) : q(q) { }
@@ -51,6 +53,9 @@ public:
     // page move kept of the old ones; the view at the top and the signals when shown.
     void forgetSelection();
     void showReplaced();
+    // Indexes the lines by index(), then forgets the selection and shows them, even when the
+    // index ran out of memory: its std::bad_alloc is thrown on after.
+    template<class Index> void replaceLines(Index index);
 
     // Geometry: what a plain text box of the same font and size would have.
     const GridMetrics &metrics() const { return painter.metrics(); }
@@ -68,7 +73,7 @@ public:
         return q->isRightToLeft() ? q->horizontalScrollBar()->maximum() - x : x;
     }
     // Where rows and cells are now: made afresh for each question, as the view scrolls.
-    GridLayout layout() const
+    GridLayout layout() const override
     {
         return {.text = text,
                 .metrics = metrics(),
@@ -79,30 +84,19 @@ public:
                 .centred = centred,
                 .widest = widest};
     }
-    QRect caretRect() const { return layout().caretRect(selection.caret); }
+    QRect caretRect() const { return layout().caretRect(selection().caret); }
     void measureWidest();
     void fontChanged();
     void adjustScrollbars();
 
-    // The caret and the selection, with the signals and repaints each change brings.
-    void setSelection(const GridSelection &next);
-    void putCaret(GridPosition p);
-    void restartBlinking();
-    bool movePosition(GridSelection &s, Move move, MoveMode mode) const;
-    bool cursorMoveKeyEvent(QKeyEvent *event);
-    void ensureVisible(int row);
-    void ensureCursorVisible();
-    void pageUpDown(Move direction, MoveMode mode, PageCaret caret);
-    void setTop(int row) { q->verticalScrollBar()->setValue(row); }
-
-    // The mouse.
-    void setCursorPosition(GridPosition p, MoveMode mode);
-    void restore(const GridSelection &s);
-    void selectWordAt(GridPosition p);
-    void extendWordwiseSelection(GridPosition suggested, qreal mouseX);
-    void extendBlockwiseSelection(GridPosition suggested);
-    bool mouseMoved(QPointF pos);
-    void startDrag();
+    // What the control asks of the view.
+    const GridSelection &selection() const { return control.selection(); }
+    void scrollToRow(int row) override { q->verticalScrollBar()->setValue(row); }
+    void scrollToX(int x) override { q->horizontalScrollBar()->setValue(horizontalValue(x)); }
+    void selectionChanged(bool caretMoved, bool selectionMoved) override;
+    void restartBlinking() override;
+    void publishSelection() override { putOnClipboard(QClipboard::Selection); }
+    void startDrag() override;
     void autoScroll();
 
     // The clipboard.
@@ -126,22 +120,14 @@ public:
     // changed, as the plain text box's copy of its palette does: an inactive window leaves them.
     QPalette::ColorGroup textGroup = QPalette::Active;
 
-    GridSelection selection;
+    // The caret, the selection and the mouse's presses.
+    GridControl control {text, *this};
     // The signals a change of the lines owes until the view follows it.
     bool caretOwed = false;
     bool selectionOwed = false;
     bool focused = false;
     bool caretOn = false;
     QBasicTimer blinkTimer;
-    qreal pageCaretY = 0;
-    bool pageCaretYValid = false;
-
-    bool mousePressed = false;
-    bool mightStartDrag = false;
-    QPoint mousePressPos;
-    std::optional<GridSelection> wordOnDoubleClick, lineOnTripleClick;
-    QBasicTimer tripleClickTimer;
-    QPointF tripleClickPoint;
     QBasicTimer autoScrollTimer;
 
     QMenu *menu = nullptr;
@@ -156,20 +142,16 @@ public:
 
 void TextGrid::Private::forgetSelection()
 {
-    wordOnDoubleClick.reset();
-    lineOnTripleClick.reset();
-    mightStartDrag = false;
-    caretOwed = caretOwed || selection.caret != GridPosition {};
-    selectionOwed = selectionOwed || selection.hasSelection();
-    selection = {};
-    pageCaretYValid = false;
+    const auto [caretMoved, selectionMoved] = control.forget();
+    caretOwed = caretOwed || caretMoved;
+    selectionOwed = selectionOwed || selectionMoved;
 }
 
 void TextGrid::Private::showReplaced()
 {
     measureWidest();
     adjustScrollbars();
-    ensureCursorVisible();
+    control.ensureCaretVisible();
     q->viewport()->update();
     const bool caretMoved = std::exchange(caretOwed, false);
     const bool selectionMoved = std::exchange(selectionOwed, false);
@@ -178,6 +160,20 @@ void TextGrid::Private::showReplaced()
         emit q->caretMoved();
     if (selectionMoved)
         emit q->selectionChanged();
+}
+
+template<class Index> void TextGrid::Private::replaceLines(Index index)
+{
+    std::exception_ptr failure;
+    try {
+        index();
+    } catch (const std::bad_alloc &) {
+        failure = std::current_exception();
+    }
+    forgetSelection();
+    showReplaced();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // Geometry
@@ -228,31 +224,13 @@ void TextGrid::Private::adjustScrollbars()
 
 // The caret and the selection
 
-// As QWidgetTextControl::setTextCursor: repaints and tells what changed.
-void TextGrid::Private::setSelection(const GridSelection &next)
+void TextGrid::Private::selectionChanged(bool caretMoved, bool selectionMoved)
 {
-    GridSelection s = next;
-    s.anchor = text.clamped(s.anchor);
-    s.caret = text.clamped(s.caret);
-    const GridSelection old = selection;
-    selection = s;
-    const bool caretMoved = s.caret != old.caret;
-    const bool selectionMoved = s.hasSelection() != old.hasSelection() ||
-        (s.hasSelection() && (caretMoved || s.anchor != old.anchor));
-    if (caretMoved)
-        pageCaretYValid = false;
-    if (caretMoved || selectionMoved)
-        q->viewport()->update();
+    q->viewport()->update();
     if (caretMoved)
         emit q->caretMoved();
     if (selectionMoved)
         emit q->selectionChanged();
-}
-
-// The caret at p with nothing selected.
-void TextGrid::Private::putCaret(GridPosition p)
-{
-    setSelection(GridSelection::at(p));
 }
 
 // The caret shown at once, then blinking while the grid has the focus, as
@@ -267,343 +245,11 @@ void TextGrid::Private::restartBlinking()
         blinkTimer.stop();
 }
 
-// One step of the caret, as QTextCursor::movePosition takes it. False when it could not move.
-bool TextGrid::Private::movePosition(GridSelection &s, Move move, MoveMode mode) const
-{
-    const bool keepAnchor = mode == MoveMode::KeepAnchor;
-    GridPosition to = s.caret;
-    const std::string_view line = text.row(to.row);
-    int x = -1;
-    switch (move) {
-    case Move::Left:
-        if (!keepAnchor && s.hasSelection())
-            to = s.start();
-        else if (to.column > 0)
-            --to.column;
-        else if (to.row > 0)
-            to = {to.row - 1, text.rowLength(to.row - 1)};
-        break;
-    case Move::Right:
-        if (!keepAnchor && s.hasSelection())
-            to = s.end();
-        else if (to.column < int(line.size()))
-            ++to.column;
-        else if (to.row < text.lastRow())
-            to = {to.row + 1, 0};
-        break;
-    case Move::WordLeft:
-        if (to.column > 0)
-            to.column = previousWordStart(line, to.column);
-        else if (to.row > 0)
-            to = {to.row - 1, text.rowLength(to.row - 1)};
-        break;
-    case Move::WordRight:
-        if (to.column < int(line.size()))
-            to.column = nextWordStart(line, to.column);
-        else if (to.row < text.lastRow())
-            to = {to.row + 1, 0};
-        break;
-    case Move::Up:
-    case Move::Down: {
-        const int row = to.row + (move == Move::Up ? -1 : 1);
-        if (row < 0 || row > text.lastRow())
-            return false;
-        x = s.x >= 0 ? s.x : int(real(layout().cursorToX(s.caret)));
-        to = {row, layout().xToColumn(row, fixed(x))};
-        break;
-    }
-    case Move::LineStart:
-        to.column = 0;
-        break;
-    case Move::LineEnd:
-        to.column = int(line.size());
-        break;
-    case Move::Start:
-        to = {0, 0};
-        break;
-    case Move::End:
-        to = text.end();
-        break;
-    }
-    const bool moved = to != s.caret;
-    s.caret = to;
-    if (!keepAnchor)
-        s.anchor = to;
-    s.x = x;
-    return moved;
-}
-
-// The keys that move the caret, in the order QWidgetTextControlPrivate::cursorMoveKeyEvent
-// tries them.
-bool TextGrid::Private::cursorMoveKeyEvent(QKeyEvent *event)
-{
-    struct Binding
-    {
-        QKeySequence::StandardKey key;
-        Move move;
-        MoveMode mode;
-    };
-    constexpr MoveMode Select = MoveMode::KeepAnchor;
-    constexpr MoveMode Go = MoveMode::MoveAnchor;
-    static const Binding bindings[] = {
-        {QKeySequence::MoveToNextChar, Move::Right, Go},
-        {QKeySequence::MoveToPreviousChar, Move::Left, Go},
-        {QKeySequence::SelectNextChar, Move::Right, Select},
-        {QKeySequence::SelectPreviousChar, Move::Left, Select},
-        {QKeySequence::SelectNextWord, Move::WordRight, Select},
-        {QKeySequence::SelectPreviousWord, Move::WordLeft, Select},
-        {QKeySequence::SelectStartOfLine, Move::LineStart, Select},
-        {QKeySequence::SelectEndOfLine, Move::LineEnd, Select},
-        {QKeySequence::SelectStartOfBlock, Move::LineStart, Select},
-        {QKeySequence::SelectEndOfBlock, Move::LineEnd, Select},
-        {QKeySequence::SelectStartOfDocument, Move::Start, Select},
-        {QKeySequence::SelectEndOfDocument, Move::End, Select},
-        {QKeySequence::SelectPreviousLine, Move::Up, Select},
-        {QKeySequence::SelectNextLine, Move::Down, Select},
-        {QKeySequence::MoveToNextWord, Move::WordRight, Go},
-        {QKeySequence::MoveToPreviousWord, Move::WordLeft, Go},
-        {QKeySequence::MoveToEndOfBlock, Move::LineEnd, Go},
-        {QKeySequence::MoveToStartOfBlock, Move::LineStart, Go},
-        {QKeySequence::MoveToNextLine, Move::Down, Go},
-        {QKeySequence::MoveToPreviousLine, Move::Up, Go},
-        {QKeySequence::MoveToStartOfLine, Move::LineStart, Go},
-        {QKeySequence::MoveToEndOfLine, Move::LineEnd, Go},
-        {QKeySequence::MoveToStartOfDocument, Move::Start, Go},
-        {QKeySequence::MoveToEndOfDocument, Move::End, Go},
-    };
-    const auto found =
-        std::ranges::find_if(bindings, [&](const Binding &b) { return event->matches(b.key); });
-    if (found == std::end(bindings))
-        return false;
-    Move move = found->move;
-    // Selecting up from the first row or down from the last goes to the end of the text.
-    if (found->mode == Select && move == Move::Up && selection.caret.row == 0)
-        move = Move::Start;
-    if (found->mode == Select && move == Move::Down && selection.caret.row == text.lastRow())
-        move = Move::End;
-    GridSelection s = selection;
-    movePosition(s, move, found->mode);
-    setSelection(s);
-    ensureCursorVisible();
-    return true;
-}
-
-// Scrolls the least that shows a row whole, as QPlainTextEditPrivate::ensureVisible scrolls.
-void TextGrid::Private::ensureVisible(int row)
-{
-    const int lineHeight = metrics().lineHeight;
-    const qreal lineTop = (row - top()) * lineHeight;
-    const qreal lineBottom = lineTop + real(metrics().textHeight());
-    const int height = q->viewport()->height();
-    if (lineBottom >= layout().verticalOffset() + height) {
-        // The row goes at the bottom: the top is the last row that leaves it in view.
-        qreal h = lineBottom - lineTop;
-        int first = row, below = row;
-        while (h < height && first > 0) {
-            below = first;
-            --first;
-            h += lineHeight;
-        }
-        const int offset = first == 0 ? -Margin : 0;
-        setTop(h - offset <= height ? first : below);
-    } else if (lineTop < layout().verticalOffset()) {
-        setTop(row);
-    }
-}
-
-// As QPlainTextEdit::ensureCursorVisible: the caret's row whole, and its column centred when
-// it is out of view sideways.
-void TextGrid::Private::ensureCursorVisible()
-{
-    const QRect visible = q->viewport()->rect();
-    QRect r = caretRect();
-    if (r.top() < visible.top() || r.bottom() > visible.bottom())
-        ensureVisible(selection.caret.row);
-    r = caretRect();
-    if (r.left() < visible.left() || r.right() > visible.right())
-        q->horizontalScrollBar()->setValue(
-            horizontalValue(r.center().x() + left() - visible.width() / 2));
-}
-
-// A page up or down, as QPlainTextEditPrivate::pageUpDown turns it: the view moves to the first
-// row not wholly shown, and the caret, when it moves too, keeps its place in the view.
-void TextGrid::Private::pageUpDown(Move direction, MoveMode mode, PageCaret caret)
-{
-    const bool moveCaret = caret == PageCaret::Moves;
-    GridSelection s = selection;
-    if (moveCaret) {
-        ensureCursorVisible();
-        if (!pageCaretYValid)
-            pageCaretY = layout().cursorRectF(s.caret).top() - layout().verticalOffset();
-    }
-    qreal lastY = pageCaretY;
-    const int height = q->viewport()->height();
-    if (direction == Move::Down) {
-        const qreal visibleBottom = layout().verticalOffset() + height;
-        int row = top();
-        qreal h = 0;
-        bool atEnd = false;
-        while (h + layout().rowHeight(row) <= visibleBottom) {
-            if (row == text.lastRow()) {
-                atEnd = true;
-                lastY = visibleBottom;
-                break;
-            }
-            h += layout().rowHeight(row);
-            ++row;
-        }
-        if (!atEnd)
-            setTop(row);
-        if (moveCaret) {
-            lastY += layout().verticalOffset();
-            while (movePosition(s, Move::Down, mode) &&
-                   layout().cursorRectF(s.caret).top() < lastY) { }
-        }
-    } else {
-        const qreal visibleTop = layout().verticalOffset() - height;
-        const int first = top();
-        int row = first;
-        qreal h = 0;
-        while (h >= visibleTop) {
-            if (row == 0) {
-                if (first == 0)
-                    lastY = 0;
-                break;
-            }
-            --row;
-            h -= layout().rowHeight(row);
-        }
-        if (0 < visibleTop - h && row + 1 <= text.lastRow() && row + 1 != first)
-            ++row;
-        setTop(row);
-        if (moveCaret) {
-            lastY += layout().verticalOffset();
-            while (movePosition(s, Move::Up, mode) && layout().cursorRectF(s.caret).top() > lastY) {
-            }
-        }
-    }
-    if (moveCaret) {
-        setSelection(s);
-        restartBlinking();
-        ensureCursorVisible();
-        if (mode == MoveMode::KeepAnchor)
-            putOnClipboard(QClipboard::Selection);
-        pageCaretYValid = true;
-    }
-}
-
 // The mouse
-
-// As QWidgetTextControlPrivate::setCursorPosition: a plain click forgets the word or line a
-// double- or triple-click chose.
-void TextGrid::Private::setCursorPosition(GridPosition p, MoveMode mode)
-{
-    GridSelection s = selection;
-    s.caret = p;
-    if (mode == MoveMode::MoveAnchor) {
-        s.anchor = p;
-        wordOnDoubleClick.reset();
-        lineOnTripleClick.reset();
-    }
-    s.x = -1;
-    setSelection(s);
-}
-
-// Back to the word or line first selected, shown as a selection set anew is.
-void TextGrid::Private::restore(const GridSelection &s)
-{
-    setSelection(s);
-    restartBlinking();
-    ensureCursorVisible();
-}
-
-void TextGrid::Private::selectWordAt(GridPosition p)
-{
-    const std::string_view line = text.row(p.row);
-    GridSelection word;
-    word.anchor = {p.row, startOfWord(line, p.column)};
-    word.caret = {p.row, endOfWord(line, word.anchor.column)};
-    setSelection(word);
-}
-
-// Dragging or Shift+clicking after a double-click selects whole words, as far as the mouse has
-// gone past the middle of the word under it (QWidgetTextControlPrivate::extendWordwiseSelection).
-void TextGrid::Private::extendWordwiseSelection(GridPosition suggested, qreal mouseX)
-{
-    const GridSelection &word = *wordOnDoubleClick;
-    if (word.contains(suggested)) {
-        restore(word);
-        return;
-    }
-    const std::string_view line = text.row(suggested.row);
-    const int wordStart = startOfWord(line, suggested.column);
-    if (wordStart == suggested.column)
-        return;
-    const int wordEnd = endOfWord(line, wordStart);
-    if (wordEnd == wordStart)
-        return;
-    const qreal wordStartX = real(layout().cursorToX({suggested.row, wordStart}));
-    const qreal wordEndX = real(layout().cursorToX({suggested.row, wordEnd}));
-    if (mouseX < wordStartX || mouseX > wordEndX)
-        return;
-    GridSelection s;
-    s.anchor = suggested < word.caret ? word.end() : word.start();
-    s.caret = {suggested.row, mouseX - wordStartX < wordEndX - mouseX ? wordStart : wordEnd};
-    setSelection(s);
-    putOnClipboard(QClipboard::Selection);
-}
-
-// And after a triple-click, whole rows with the line break after them
-// (QWidgetTextControlPrivate::extendBlockwiseSelection).
-void TextGrid::Private::extendBlockwiseSelection(GridPosition suggested)
-{
-    const GridSelection &block = *lineOnTripleClick;
-    if (block.contains(suggested)) {
-        restore(block);
-        return;
-    }
-    GridSelection s;
-    if (suggested < block.caret) {
-        s.anchor = block.end();
-        s.caret = {suggested.row, 0};
-    } else {
-        s.anchor = block.start();
-        s.caret = text.wholeRow(suggested.row).caret;
-    }
-    setSelection(s);
-    putOnClipboard(QClipboard::Selection);
-}
-
-// A move with the button held, in content coordinates. Returns false once it has started a drag
-// of the selection: the drag takes the rest of the press, its release included.
-bool TextGrid::Private::mouseMoved(QPointF pos)
-{
-    const bool words = wordOnDoubleClick && wordOnDoubleClick->hasSelection();
-    const bool wholeRows = lineOnTripleClick && lineOnTripleClick->hasSelection();
-    if (!(mousePressed || mightStartDrag || words || wholeRows))
-        return true;
-    if (mightStartDrag) {
-        if ((pos.toPoint() - mousePressPos).manhattanLength() <= QApplication::startDragDistance())
-            return true;
-        startDrag();
-        return false;
-    }
-    const GridPosition hit = layout().hitTest(pos);
-    if (wholeRows)
-        extendBlockwiseSelection(hit);
-    else if (words)
-        extendWordwiseSelection(hit, pos.x());
-    else if (mousePressed)
-        setCursorPosition(hit, MoveMode::KeepAnchor);
-    return true;
-}
 
 void TextGrid::Private::startDrag()
 {
-    // Nothing is left of the press once the drag has ended: no drag to start again, and no view
-    // to scroll after a mouse that is no longer held.
-    mousePressed = false;
-    mightStartDrag = false;
+    // No view to scroll after a mouse that is no longer held.
     autoScrollTimer.stop();
     const auto [start, end] = q->selection();
     // A drag there is no memory for goes with the mouse's move, and does not start.
@@ -648,6 +294,7 @@ void TextGrid::Private::autoScroll()
 
 void TextGrid::Private::putOnClipboard(QClipboard::Mode mode)
 {
+    const GridSelection &selection = this->selection();
     if (!selection.hasSelection() ||
         (mode == QClipboard::Selection && !QGuiApplication::clipboard()->supportsSelection()))
         return;
@@ -676,6 +323,7 @@ void TextGrid::Private::paint(QRect exposed)
                                     focused ? QPalette::Active : QPalette::Inactive, exposed,
                                     fixed(Margin - left())};
     const bool caretShown = focused && caretOn && q->isEnabled();
+    const GridSelection &selection = this->selection();
     const qsizetype selectionStart = text.offsetOf(selection.start());
     const qsizetype selectionEnd = text.offsetOf(selection.end());
     int y = -l.verticalOffset();
@@ -713,9 +361,9 @@ TextGrid::TextGrid(QWidget *parent)
     // A page on the bar turns the page as Page Down does, not by the bar's page step.
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderPageStepAdd)
-            d->pageUpDown(Move::Down, MoveMode::MoveAnchor, PageCaret::Stays);
+            d->control.pageUpDown(Move::Down, MoveMode::MoveAnchor, PageCaret::Stays);
         else if (action == QAbstractSlider::SliderPageStepSub)
-            d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Stays);
+            d->control.pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Stays);
     });
     d->fontChanged();
     d->makeMenu();
@@ -726,16 +374,7 @@ TextGrid::~TextGrid() = default;
 void TextGrid::setLines(const std::vector<String> *lines)
 {
     d->copies.keep();
-    std::exception_ptr failure;
-    try {
-        d->text.attach(lines);
-    } catch (const std::bad_alloc &) {
-        failure = std::current_exception();
-    }
-    d->forgetSelection();
-    d->showReplaced();
-    if (failure)
-        std::rethrow_exception(failure);
+    d->replaceLines([&] { d->text.attach(lines); });
 }
 
 void TextGrid::linesChanging()
@@ -745,17 +384,14 @@ void TextGrid::linesChanging()
 
 void TextGrid::linesChanged()
 {
-    std::exception_ptr failure;
-    try {
-        d->text.reindex();
-    } catch (const std::bad_alloc &) {
-        d->text.clear();
-        failure = std::current_exception();
-    }
-    d->forgetSelection();
-    d->showReplaced();
-    if (failure)
-        std::rethrow_exception(failure);
+    d->replaceLines([&] {
+        try {
+            d->text.reindex();
+        } catch (const std::bad_alloc &) {
+            d->text.clear();
+            throw;
+        }
+    });
 }
 
 void TextGrid::indexChangedLines()
@@ -808,36 +444,36 @@ GridPosition TextGrid::cellAt(QPoint point) const
 
 GridPosition TextGrid::caret() const
 {
-    return d->selection.caret;
+    return d->selection().caret;
 }
 
 GridPosition TextGrid::anchor() const
 {
-    return d->selection.anchor;
+    return d->selection().anchor;
 }
 
 void TextGrid::setCaret(GridPosition position)
 {
-    d->putCaret(position);
+    d->control.putCaret(position);
     d->restartBlinking();
-    d->ensureCursorVisible();
+    d->control.ensureCaretVisible();
 }
 
 void TextGrid::setSelection(GridPosition anchor, GridPosition caret)
 {
-    d->setSelection({anchor, caret});
+    d->control.setSelection({anchor, caret});
     d->restartBlinking();
-    d->ensureCursorVisible();
+    d->control.ensureCaretVisible();
 }
 
 bool TextGrid::hasSelection() const
 {
-    return d->selection.hasSelection();
+    return d->selection().hasSelection();
 }
 
 std::pair<qsizetype, qsizetype> TextGrid::selection() const
 {
-    return {d->text.offsetOf(d->selection.start()), d->text.offsetOf(d->selection.end())};
+    return {d->text.offsetOf(d->selection().start()), d->text.offsetOf(d->selection().end())};
 }
 
 String TextGrid::selectedText() const
@@ -848,10 +484,7 @@ String TextGrid::selectedText() const
 
 void TextGrid::selectAll()
 {
-    // As in a plain text box, the caret's place for the next page up or down is kept.
-    const bool pageCaretYValid = d->pageCaretYValid;
-    d->setSelection({{0, 0}, d->text.end()});
-    d->pageCaretYValid = pageCaretYValid;
+    d->control.selectAll();
 }
 
 void TextGrid::copy() const
@@ -869,7 +502,7 @@ bool TextGrid::event(QEvent *event)
         if (event->type() == QEvent::ContextMenu &&
             static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
             // From the keyboard the menu opens at the caret.
-            d->ensureCursorVisible();
+            d->control.ensureCaretVisible();
             const QPoint pos = d->caretRect().center();
             QContextMenuEvent atCaret(QContextMenuEvent::Keyboard, pos,
                                       viewport()->mapToGlobal(pos));
@@ -969,13 +602,13 @@ void TextGrid::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     if (event->matches(QKeySequence::SelectPreviousPage))
-        d->pageUpDown(Move::Up, MoveMode::KeepAnchor, PageCaret::Moves);
+        d->control.pageUpDown(Move::Up, MoveMode::KeepAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::SelectNextPage))
-        d->pageUpDown(Move::Down, MoveMode::KeepAnchor, PageCaret::Moves);
+        d->control.pageUpDown(Move::Down, MoveMode::KeepAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::MoveToPreviousPage))
-        d->pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Moves);
+        d->control.pageUpDown(Move::Up, MoveMode::MoveAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::MoveToNextPage))
-        d->pageUpDown(Move::Down, MoveMode::MoveAnchor, PageCaret::Moves);
+        d->control.pageUpDown(Move::Down, MoveMode::MoveAnchor, PageCaret::Moves);
     else if (event->key() == Qt::Key_Space)
         verticalScrollBar()->triggerAction(event->modifiers() & Qt::ShiftModifier
                                                ? QAbstractSlider::SliderPageStepSub
@@ -985,7 +618,7 @@ void TextGrid::keyPressEvent(QKeyEvent *event)
         d->putOnClipboard(QClipboard::Selection);
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
-    } else if (d->cursorMoveKeyEvent(event)) {
+    } else if (d->control.caretMoveKeyEvent(*event)) {
         d->putOnClipboard(QClipboard::Selection);
         d->restartBlinking();
     } else {
@@ -995,41 +628,13 @@ void TextGrid::keyPressEvent(QKeyEvent *event)
     }
 }
 
-// The mouse's events follow QWidgetTextControlPrivate's handlers of the same names.
+// The mouse's events go to the control, in content coordinates; the view scrolls after a
+// mouse held outside it.
 void TextGrid::mousePressEvent(QMouseEvent *event)
 {
-    d->mightStartDrag = false;
-    if (event->button() != Qt::LeftButton) {
+    if (!d->control.mousePressEvent(event->button(), event->modifiers(),
+                                    d->layout().mapToContents(event->position().toPoint())))
         event->ignore();
-        return;
-    }
-    const QPointF pos = d->layout().mapToContents(event->position().toPoint());
-    d->mousePressPos = pos.toPoint();
-    d->mousePressed = true;
-    if (d->tripleClickTimer.isActive() &&
-        (pos - d->tripleClickPoint).toPoint().manhattanLength() <
-            QApplication::startDragDistance()) {
-        d->setSelection(d->text.wholeRow(d->selection.caret.row));
-        d->lineOnTripleClick = d->selection;
-        d->tripleClickTimer.stop();
-        return;
-    }
-    const GridPosition hit = d->layout().hitTest(pos);
-    if (event->modifiers() == Qt::ShiftModifier) {
-        if (d->lineOnTripleClick && d->lineOnTripleClick->hasSelection())
-            d->extendBlockwiseSelection(hit);
-        else if (d->wordOnDoubleClick && d->wordOnDoubleClick->hasSelection())
-            d->extendWordwiseSelection(hit, pos.x());
-        else
-            d->setCursorPosition(hit, MoveMode::KeepAnchor);
-        return;
-    }
-    if (d->selection.hasSelection() && d->selection.contains(hit)) {
-        // A press on the selection may be the start of dragging it elsewhere.
-        d->mightStartDrag = true;
-        return;
-    }
-    d->setCursorPosition(hit, MoveMode::MoveAnchor);
 }
 
 void TextGrid::mouseMoveEvent(QMouseEvent *event)
@@ -1037,7 +642,7 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint viewportPos = event->position().toPoint();
-    if (!d->mouseMoved(d->layout().mapToContents(viewportPos)))
+    if (!d->control.mouseMoveEvent(d->layout().mapToContents(viewportPos)))
         return;
     if (event->source() == Qt::MouseEventNotSynthesized) {
         if (viewport()->rect().contains(viewportPos))
@@ -1049,38 +654,19 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
 
 void TextGrid::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (d->mightStartDrag && event->button() == Qt::LeftButton) {
-        d->mousePressed = false;
-        d->putCaret(d->layout().hitTest(d->layout().mapToContents(event->position().toPoint())));
-    }
-    if (d->mousePressed) {
-        d->mousePressed = false;
-        d->putOnClipboard(QClipboard::Selection);
-    }
+    d->control.mouseReleaseEvent(event->button(),
+                                 d->layout().mapToContents(event->position().toPoint()));
     if (event->source() == Qt::MouseEventNotSynthesized && d->autoScrollTimer.isActive()) {
         d->autoScrollTimer.stop();
-        d->ensureCursorVisible();
+        d->control.ensureCaretVisible();
     }
 }
 
 void TextGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (!d->control.mouseDoubleClickEvent(event->button(),
+                                          d->layout().mapToContents(event->position().toPoint())))
         event->ignore();
-        return;
-    }
-    d->mightStartDrag = false;
-    const QPointF pos = d->layout().mapToContents(event->position().toPoint());
-    const GridPosition hit = d->layout().hitTest(pos);
-    d->putCaret(hit);
-    const bool onText = d->text.rowLength(hit.row) > 0;
-    if (onText)
-        d->selectWordAt(hit);
-    d->wordOnDoubleClick = d->selection;
-    d->tripleClickPoint = pos;
-    d->tripleClickTimer.start(QApplication::doubleClickInterval(), this);
-    if (onText)
-        d->putOnClipboard(QClipboard::Selection);
 }
 
 void TextGrid::wheelEvent(QWheelEvent *event)
@@ -1163,11 +749,9 @@ void TextGrid::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == d->blinkTimer.timerId()) {
         d->caretOn = !d->caretOn;
-        if (d->selection.hasSelection())
+        if (d->selection().hasSelection())
             d->caretOn &= style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected) != 0;
         viewport()->update(d->caretRect().adjusted(-4, 0, 4, 0));
-    } else if (event->timerId() == d->tripleClickTimer.timerId()) {
-        d->tripleClickTimer.stop();
     } else if (event->timerId() == d->autoScrollTimer.timerId()) {
         d->autoScroll();
     } else {
