@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -205,6 +206,7 @@ private slots:
     void paintFailingAtAnAllocation_data();
     void paintFailingAtAnAllocation();
     void paintWithNoImageToPaintOn();
+    void windowWithNoMemoryForItsImage();
     void eventFailingAtAnAllocation_data();
     void eventFailingAtAnAllocation();
     void editMenuPasteFailingAtAnAllocation_data();
@@ -747,6 +749,37 @@ void TestOutOfMemory::paintWithNoImageToPaintOn()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QPainter::begin.*"));
     QCoreApplication::sendEvent(box.grid.viewport(), &paint);
     QCOMPARE(box.image(), expected);
+}
+
+// A window grown far past the screen, whose image there is no memory for, paints nothing, the
+// text box's caret and all, rather than paint through painters that could not begin; once it
+// has an image again it paints everything.
+void TestOutOfMemory::windowWithNoMemoryForItsImage()
+{
+    click("7");
+    QWidget *window = f->form.Handle();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // The text box's caret is drawn as Qt's text layout draws it, through the paint engine.
+    f->form.Edit1->Handle()->setFocus();
+    QTRY_VERIFY(f->form.Edit1->Handle()->hasFocus());
+    const QSize size = window->size();
+    const QImage before = window->grab().toImage();
+
+    vcl::returnFreedMemory();
+    {
+        // Its image at this size would take 192 MB.
+        const AddressSpaceLimit limit(16 << 20);
+        window->resize(8000, 6000);
+        QTest::qWait(200);
+    }
+    window->resize(size);
+    QTRY_COMPARE(window->backingStore()->size(), size);
+    QTest::qWait(200);
+    auto *image = dynamic_cast<QImage *>(window->backingStore()->paintDevice());
+    QVERIFY(image && !image->isNull());
+    QCOMPARE(image->convertToFormat(before.format()).copy(QRect(QPoint(), size)), before);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 #include "vcl/qt/startup.h"
+#include "vcl/qt/window_image.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -115,6 +116,8 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     : TControl(Owner, nullptr, new FormWidget([this] { AlignControls(); }))
 {
     QWidget *form = Handle();
+    // A form can be grown past what memory has room to paint: it then waits for room.
+    vcl::paintOnlyWithAnImage();
     form->setWindowTitle(vcl::toQString(description.Caption));
     if (const std::optional<QColor> color = vcl::explicitColor(description.Color)) {
         QPalette palette = form->palette();
