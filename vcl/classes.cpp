@@ -1,3 +1,6 @@
+// The classes under every control, with no Qt in them: components, which free what they own
+// with themselves, and the list of lines a memo shows.
+
 #include "vcl/classes.h"
 #include "vcl/memory.h"
 
