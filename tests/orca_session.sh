@@ -116,10 +116,15 @@ step_heard() {
 # Waits until Orca has said each of the utterances $2... in that order since the last step,
 # and passes the step $1 with all it heard.
 heard_as() { paste -sd'|' <<<"$said" | sed 's/|/ | /g'; }
+# A step that waited in vain first says whether Orca had ended meanwhile, and how.
+orca_still_runs() {
+    running "$orca" || { cat "$work/orca.out" >&2; fail "$1: Orca has ended"; }
+}
 hear() {
     local step=$1
     shift
     if ! wait_for 20 said_in_order "$@"; then
+        orca_still_runs "$step"
         printf 'FAIL: %s\n--- expected, in order\n%s\n--- Orca said\n%s\n' "$step" \
             "$(printf '%s\n' "$@")" "$(said_since "$heard" | cut -f2)" >&2
         exit 1
@@ -179,8 +184,10 @@ answered=0
 # once, and a message must come without word of a draw.
 spoken_once() {
     local step=$1 sentence=${2:-$largest} times
-    wait_for 20 has_said "$sentence" ||
+    wait_for 20 has_said "$sentence" || {
+        orca_still_runs "$step"
         fail "$step: '$sentence' was not spoken: $(said_since "$heard" | cut -f2 | paste -sd'|')"
+    }
     step_heard
     times=$(grep -cF -- "$sentence" <<<"$said")
     [[ $times -eq 1 ]] || fail "$step: '$sentence' spoken $times times: $(paste -sd'|' <<<"$said")"
