@@ -113,13 +113,14 @@ step_heard() {
     said=$(said_since "$heard" "$end" | cut -f2)
     heard=$end
 }
-# Waits until Orca has said each of the utterances $2... in that order since the last step,
-# and passes the step $1 with all it heard.
+# What Orca said in the step, as a pass reports it.
 heard_as() { paste -sd'|' <<<"$said" | sed 's/|/ | /g'; }
 # A step that waited in vain first says whether Orca had ended meanwhile, and how.
 orca_still_runs() {
     running "$orca" || { cat "$work/orca.out" >&2; fail "$1: Orca has ended"; }
 }
+# Waits until Orca has said each of the utterances $2... in that order since the last step,
+# and passes the step $1 with all it heard.
 hear() {
     local step=$1
     shift
@@ -230,13 +231,18 @@ draws() { # setting: three draws each by Space, Enter and a click, each told onc
     done
     side_in_the_text_box 2001 "$1"
 }
-# Another window, not the program's, that is active before a click into the form.
+# Another window, not the program's, that is active before a click into the form. It is made
+# active here, and Orca left to hear the form lose the focus to it, before anything is pressed:
+# the window manager's own activation of a new window may otherwise take the focus back from the
+# form just after the test gave it.
+activate() { xdotool windowactivate --sync "$1"; }
 other_window() {
     xmessage -geometry -0-0 "another window" >/dev/null 2>&1 &
     pids+=($!)
     other=$(window_of '^xmessage$') || fail "no other window"
+    activate "$other"
+    settle
 }
-activate() { xdotool windowactivate --sync "$1"; }
 presses() { # setting: five presses each of Space, Enter, a click, a click from the other window
     local i
     activate "$other"
