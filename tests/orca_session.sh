@@ -41,19 +41,21 @@ if own=$(users_own_orca); then
     exit 77
 fi
 
-# Waits until neither Orca nor the program has used the processor for 0.3 s: Orca has then
-# handled every event the program sent, and said all it will say of them. A key pressed
+# Waits until neither Orca nor the program has used the processor, or waited for it, for half a
+# second: Orca has then handled every event the program sent, and said all it will say of them. A key pressed
 # before that is handled first, and Orca takes the window it finds active from it, so that the
 # window's own activation, still queued, is dropped as old news and a dialog that has just opened
-# goes unannounced. The processor times are read without starting a process, which would take
-# the processor from the two being watched.
+# goes unannounced. On a busy machine a process ready to run may wait its turn with its time
+# unchanged: one in that state (R) is not idle. The times are read without starting a process,
+# which would take the processor from the two being watched.
 ticks=
-cpu_times() { # sets $ticks to the processor times of Orca and the program
+cpu_times() { # sets $ticks to the processor times of Orca and the program, "busy" if one waits
     local pid line fields
     ticks=
     for pid in "$orca" "$app"; do
         if read -r line 2>/dev/null <"/proc/$pid/stat"; then
             read -r -a fields <<<"${line##*) }"
+            [[ ${fields[0]} != R ]] || { ticks="busy $EPOCHREALTIME"; return 0; }
             ticks+="$((fields[11] + fields[12])) "
         else
             ticks+="gone "
@@ -70,7 +72,7 @@ settle() {
         now=${EPOCHREALTIME//[!0-9]/}
         if [[ $ticks != "$before" ]]; then
             before=$ticks since=$now
-        elif ((now - since >= 300000)); then
+        elif ((now - since >= 500000)); then
             return 0
         fi
         ((now < deadline)) || fail "Orca or the program never went idle"
