@@ -36,25 +36,14 @@ running() { kill -0 "$1" 2>/dev/null; }
 # Whether process $1 has written to file $2 what it reports, or has ended: then it never will.
 reported() { [[ -s $2 ]] || ! running "$1"; }
 
-# Xvfb with a screen of $1 (WxH) and its options $2...; DISPLAY is the display it reports, once a
-# client has been served there. Of two servers started at the same moment by tests side by side,
-# one may report a display and end: it is started again, up to three times.
+# Xvfb with a screen of $1 (WxH) and its options $2...; DISPLAY is the display it reports.
 x_server() {
-    local server
-    for _ in 1 2 3; do
-        Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp "${@:2}" 3>"$work/display" \
-            2>"$work/xvfb.log" &
-        server=$!
-        pids+=("$server")
-        wait_for 10 reported "$server" "$work/display" || true
-        if [[ -s $work/display ]]; then
-            export DISPLAY=":$(cat "$work/display")"
-            xdpyinfo >/dev/null 2>&1 && return 0
-        fi
-        kill "$server" 2>/dev/null || true
-    done
-    cat "$work/xvfb.log" >&2
-    fail "Xvfb reported no display, or none that served a client"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp "${@:2}" 3>"$work/display" 2>"$work/xvfb.log" &
+    local server=$!
+    pids+=("$server")
+    wait_for 10 reported "$server" "$work/display" || true
+    [[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; fail "Xvfb reported no display"; }
+    export DISPLAY=":$(cat "$work/display")"
 }
 
 # The program at path $1 in the background, as $app, its output in $work/program.log; ended
