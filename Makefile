@@ -51,14 +51,28 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
+# Most tests wait, on a window, a server or a screen reader, rather than compute: twice as many
+# run at once as there are processors.
+TEST_JOBS := $(shell echo $$(( $(JOBS) * 2 )))
 # CTest shows no output of a skipped test: the line in which each says why follows its run.
-SAY_SKIPPED = @sed -n 's/^SKIPPED: /  skipped: /p' $(1)/Testing/Temporary/LastTest.log
+SAY_SKIPPED = sed -n 's/^SKIPPED: /  skipped: /p' $(1)/Testing/Temporary/LastTest.log
+# The sanitizer build compiles while the plain build's tests run, at the lowest priority: it takes
+# only the processor time they leave, and the tests that time the program are timed as on an idle
+# machine. Its output, in build-sanitize/build.log, is shown once they are done: its warnings, or
+# all of it if it failed.
 test: build $(SANITIZE)/CMakeCache.txt
-	cmake --build $(SANITIZE) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	$(call SAY_SKIPPED,$(BUILD))
-	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
-	$(call SAY_SKIPPED,$(SANITIZE))
+	@echo "Building $(SANITIZE) beside the tests of $(BUILD)"
+	@nice -n 19 cmake --build $(SANITIZE) -j $(JOBS) >$(SANITIZE)/build.log 2>&1 & build=$$!; \
+	trap 'kill $$build 2>/dev/null; exit 130' INT TERM; \
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS); tests=$$?; \
+	$(call SAY_SKIPPED,$(BUILD)); \
+	echo "Waiting for the build of $(SANITIZE)"; \
+	if ! wait $$build; then cat $(SANITIZE)/build.log; echo "The build of $(SANITIZE) failed"; \
+	    exit 1; fi; \
+	grep -A 3 'warning:' $(SANITIZE)/build.log || echo "$(SANITIZE) built without a warning"; \
+	exit $$tests
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE) --output-on-failure -j $(TEST_JOBS)
+	@$(call SAY_SKIPPED,$(SANITIZE))
 
 $(SANITIZE)/CMakeCache.txt: | setup
 	cmake -S . -B $(SANITIZE) -DSTOP_SIGN_SANITIZE=ON

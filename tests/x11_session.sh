@@ -14,9 +14,15 @@ if [[ ${window_manager:-openbox} == none ]]; then
     x_server "${screen_size:-1600x1200}" -noreset
 else
     x_server "${screen_size:-1600x1200}"
-    openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    wait_for 10 wm_is_up_or_ended $! || true
+    # The server resets as its last client leaves: wmctrl asking before openbox has connected
+    # may leave openbox unable to open the display, most often on a busy machine. It is started
+    # again, up to three times.
+    for _ in 1 2 3; do
+        openbox >"$work/openbox.log" 2>&1 &
+        pids+=($!)
+        wait_for 10 wm_is_up_or_ended $! || true
+        wm_is_up && break
+    done
     wm_is_up || { cat "$work/openbox.log" >&2; fail "no window manager"; }
 fi
 
