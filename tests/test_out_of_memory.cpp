@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -761,7 +762,12 @@ void TestOutOfMemory::windowWithNoMemoryForItsImage()
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    // The text box's caret is drawn as Qt's text layout draws it, through the paint engine.
+    // The text box's caret is drawn as Qt's text layout draws it, through the paint engine; not
+    // blinking, it is drawn in every paint.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto blinkAgain =
+        qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     f->form.Edit1->Handle()->setFocus();
     QTRY_VERIFY(f->form.Edit1->Handle()->hasFocus());
     const QSize size = window->size();
@@ -771,7 +777,10 @@ void TestOutOfMemory::windowWithNoMemoryForItsImage()
     {
         // Its image at this size would take 192 MB.
         const AddressSpaceLimit limit(16 << 20);
+        // Once grown, and again: a window resized repaints at once, on its own.
         window->resize(8000, 6000);
+        QTest::qWait(200);
+        window->resize(8100, 6100);
         QTest::qWait(200);
     }
     window->resize(size);

@@ -6,23 +6,15 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
-// Whether top-level widget `window` has an image the size of the window to paint on. The image
-// is made here, as Qt's repaint would make it next, so that the repaint finds it made.
-bool hasImage(QWidget &window) noexcept
+// Whether top-level widget `window` has an image to paint on, as Qt's repaint has made it.
+bool imageReady(const QWidget &window)
 {
     QBackingStore *store = window.backingStore();
     if (!store)
         return true;
-    try {
-        if (store->size() != window.size())
-            store->resize(window.size());
-    } catch (...) {
-        return false;
-    }
     const QPaintDevice *device = store->paintDevice();
     if (!device)
         return false;
@@ -30,9 +22,9 @@ bool hasImage(QWidget &window) noexcept
     return !image || !image->isNull();
 }
 
-// Holds back the two events that have a window paint, a widget's update request and its
-// window's exposure, until the window has an image; what is left unpainted stays to be painted,
-// and the next update or exposure with an image paints it.
+// Drops each widget's paint while its window has no image, where Qt's own widgets would paint
+// through painters that could not begin. Qt takes what it dropped for painted: the first paint
+// of such a window that has an image again repaints all of it.
 class ImageGuard : public QObject
 {
 public:
@@ -41,26 +33,34 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::UpdateRequest) {
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isWindow())
-                return !hasImage(*widget);
-        } else if (event->type() == QEvent::Expose) {
-            if (QWidget *widget = widgetOf(qobject_cast<QWindow *>(watched)))
-                return !hasImage(*widget);
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        // A window never shown paints only into what render() gives it.
+        QWidget *window = widget->window();
+        if (!window->isVisible())
+            return false;
+        if (!imageReady(*window)) {
+            try {
+                unpainted = window;
+            } catch (...) {
+                // Unremembered, it repaints what is next marked dirty.
+            }
+            return true;
+        }
+        // Nothing made on the way of every other paint, where memory may be short.
+        if (unpainted == window) {
+            unpainted = nullptr;
+            window->update();
         }
         return false;
     }
 
 private:
-    static QWidget *widgetOf(const QWindow *window)
-    {
-        if (!window)
-            return nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->windowHandle() == window)
-                return widget;
-        return nullptr;
-    }
+    // The window whose paints were dropped last; one at a time is enough to repaint it all.
+    QPointer<QWidget> unpainted;
 };
 
 } // namespace
