@@ -2,8 +2,10 @@
 """Asks the running program over the accessibility bus what a screen reader would ask, and
 prints the answer.
 
-usage: atspi_probe.py apps | controls | count | text START END | line OFFSET | char OFFSET
-                     | word OFFSET | caret | selection | serve
+usage: atspi_probe.py apps | controls | active | count | text START END | line OFFSET
+                     | char OFFSET | word OFFSET | caret | selection | serve
+
+active says whether the main window is the active one: "active" or "inactive".
 
 serve answers such questions about the picture box (all but apps and controls) from standard
 input, one a line, each as soon as it comes, on one connection to the bus. There a text of more
@@ -106,6 +108,9 @@ def run(command, args):
         print(describe(window))
         for control in window:
             print(describe(control))
+    elif command == "active":
+        active = main_window().getState().contains(pyatspi.STATE_ACTIVE)
+        print("active" if active else "inactive")
     elif command == "serve":
         serve()
     else:

@@ -115,6 +115,13 @@ step_heard() {
     said=$(said_since "$heard" "$end" | cut -f2)
     heard=$end
 }
+# What a failed step shows beside what was said: the events Orca was told of since byte $1 of
+# its log, and which window has X's focus.
+told_since() {
+    echo "--- events Orca was told of"
+    tail -c +$(($1 + 1)) "$log" | sed -n 's/^[0-9:.]* - EVENT MANAGER: \([a-z:-]* for .*\)$/\1/p'
+    echo "--- X's focus: $(xdotool getwindowfocus 2>&1) (the form ${form:-?}, the other ${other:-?})"
+}
 # What Orca said in the step, as a pass reports it.
 heard_as() { paste -sd'|' <<<"$said" | sed 's/|/ | /g'; }
 # A step that waited in vain first says whether Orca had ended meanwhile, and how.
@@ -130,6 +137,7 @@ hear() {
         orca_still_runs "$step"
         printf 'FAIL: %s\n--- expected, in order\n%s\n--- Orca said\n%s\n' "$step" \
             "$(printf '%s\n' "$@")" "$(said_since "$heard" | cut -f2)" >&2
+        told_since "$heard" >&2
         exit 1
     fi
     step_heard
@@ -245,10 +253,38 @@ other_window() {
     activate "$other"
     settle
 }
+# Orca forgets where the focus was in a window that loses the activation within a second of a
+# key, as when a person switches windows, and keeps it otherwise: given back, the window then has
+# nothing new to tell. A Shift, which nothing else heeds, stands for the person's key; should
+# Orca be more than a second late with the news all the same, the form is left again.
+orca_let_go_since() { tail -c +$(($1 + 1)) "$log" | grep -qF "New locusOfFocus is null"; }
+leave_the_form() { # setting
+    local since
+    for _ in 1 2 3; do
+        since=$(log_size)
+        xdotool key shift
+        activate "$other"
+        settle
+        # Qt must have let the form go, or it has no activation to tell once it is given back.
+        wait_for 10 probe_says inactive active || {
+            told_since "$since" >&2
+            fail "$1: the form stayed active once another window had the focus"
+        }
+        orca_let_go_since "$since" && return 0
+        activate "$form"
+        settle
+    done
+    told_since "$since" >&2
+    fail "$1: Orca kept the form's focus three times when another window took it"
+}
 presses() { # setting: five presses each of Space, Enter, a click, a click from the other window
     local i
-    activate "$other"
-    settle
+    # Back on the form, which the other window took the activation from as it opened: what Orca
+    # says of that depends on how soon after the last key it opened.
+    activate "$form"
+    step_heard
+    grep -q "rows drawn" <<<"$said" && fail "$1: the last draw was told again as the form came back"
+    leave_the_form "$1"
     activate "$form"
     hear "$1: the form active again, its button has the focus" "Draw the STOP sign push button."
     grep -q "rows drawn" <<<"$said" && fail "$1: the last draw was told again as the form came back"
