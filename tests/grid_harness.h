@@ -23,6 +23,8 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 class QMenu;
@@ -51,11 +53,15 @@ public:
         centred = centre;
         document()->clear();
         longestLineWidth = 0;
+        // A picture's rows repeat (its two halves mirror each other, its sides are alike): each
+        // row is measured once, which was most of the time a large picture took to set.
+        const QFontMetricsF metrics(document()->defaultFont());
+        std::unordered_set<std::string_view> measured;
         for (const String &line : lines)
-            longestLineWidth =
-                std::max(longestLineWidth,
-                         QFontMetricsF(document()->defaultFont()).horizontalAdvance(qt(line)) +
-                             2 * document()->documentMargin());
+            if (measured.insert(line).second)
+                longestLineWidth = std::max(longestLineWidth,
+                                            metrics.horizontalAdvance(qt(line)) +
+                                                2 * document()->documentMargin());
         fitAlignment();
         QString text;
         for (std::size_t i = 0; i < lines.size(); ++i) {
