@@ -193,7 +193,7 @@ void TestGridMouse::dragOutsideScrollsSideways()
         QScrollBar *bar = box->horizontalScrollBar();
         const int before = bar->value();
         const QPoint from = viewport->rect().center();
-        const QPoint beside(toTheLeft ? -30 : viewport->width() + 30, from.y());
+        const QPoint beside(toTheLeft ? -90 : viewport->width() + 90, from.y());
         QTest::mousePress(viewport, Qt::LeftButton, {}, from);
         QCursor::setPos(viewport->mapToGlobal(beside));
         QTest::mouseMove(viewport, beside);
