@@ -8,11 +8,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <chrono>
+#include <thread>
 
 class TestApplication : public QObject
 {
@@ -20,6 +24,8 @@ class TestApplication : public QObject
 
 private slots:
     void endsWellWithoutAForm();
+    void endsThoughItsTeardownHangs_data();
+    void endsThoughItsTeardownHangs();
     void knownByItsDesktopEntry();
     void windowsCarryTheIcon();
     void messageBelongsToTheMainForm();
@@ -42,6 +48,34 @@ void TestApplication::endsWellWithoutAForm()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Run as a program of its own with these arguments, the test runs an application that ends
+// with exit status 7, its QApplication's teardown given a part that takes ten minutes, or none.
+constexpr char HangingTeardown[] = "--end-with-a-teardown-that-hangs";
+constexpr char QuickTeardown[] = "--end-with-a-quick-teardown";
+
+void TestApplication::endsThoughItsTeardownHangs_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("a teardown that hangs") << QString::fromLatin1(HangingTeardown);
+    QTest::newRow("a teardown that ends") << QString::fromLatin1(QuickTeardown);
+}
+
+// The window is gone once the event loop ends: a teardown that hangs (as Qt's Wayland client's
+// can) is cut short within seconds, and the program's exit status stays its own.
+void TestApplication::endsThoughItsTeardownHangs()
+{
+    QFETCH(QString, argument);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QCoreApplication::applicationFilePath(), {argument});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 7);
+    QCOMPARE_LT(clock.elapsed(), 20000);
 }
 
 // Whatever the executable is called (here the test's own name), Wayland's app_id and the
@@ -210,11 +244,27 @@ void TestApplication::onAScreenOfNoSize()
     QCOMPARE_GE(labelWidth, textWidth);
 }
 
+// A part of the QApplication whose destruction takes ten minutes.
+class Stuck : public QObject
+{
+public:
+    using QObject::QObject;
+    ~Stuck() override { std::this_thread::sleep_for(std::chrono::minutes(10)); }
+};
+
 int main(int argc, char *argv[])
 {
     if (argc == 2 && qstrcmp(argv[1], WithoutAForm) == 0) {
         TApplication application(argc, argv);
         return 0;
+    }
+    if (argc == 2 &&
+        (qstrcmp(argv[1], HangingTeardown) == 0 || qstrcmp(argv[1], QuickTeardown) == 0)) {
+        TApplication application(argc, argv);
+        if (qstrcmp(argv[1], HangingTeardown) == 0)
+            new Stuck(qApp);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+        return application.Run();
     }
     // The program's own application, its command line the test's.
     TApplication application(argc, argv, StopSign, vcl::CommandLine::LeftToQt);

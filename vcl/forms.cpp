@@ -179,7 +179,11 @@ TApplication::~TApplication()
 {
     // The forms' widgets need the QApplication: they go first.
     DestroyComponents();
-    qt.reset();
+    {
+        // Qt's teardown takes milliseconds; one that hangs ends the program as it would have.
+        const vcl::TeardownDeadline deadline(std::chrono::seconds(2), exitCode);
+        qt.reset();
+    }
     Application = nullptr;
 }
 
@@ -187,5 +191,6 @@ int TApplication::Run()
 {
     if (mainForm)
         mainForm->Show();
-    return QApplication::exec();
+    exitCode = QApplication::exec();
+    return exitCode;
 }

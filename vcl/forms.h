@@ -78,6 +78,7 @@ private:
 
     std::unique_ptr<QApplication> qt;
     TForm *mainForm = nullptr;
+    int exitCode = 0;
 };
 
 extern TApplication *Application;

@@ -247,4 +247,25 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
     return qt;
 }
 
+TeardownDeadline::TeardownDeadline(std::chrono::milliseconds limit, int status)
+    : watch([this, limit, status] {
+          std::unique_lock lock(mutex);
+          if (ended.wait_for(lock, limit, [this] { return done; }))
+              return;
+          std::fflush(nullptr);
+          std::_Exit(status);
+      })
+{
+}
+
+TeardownDeadline::~TeardownDeadline()
+{
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watch.join();
+}
+
 } // namespace vcl

@@ -4,7 +4,11 @@
 
 #include "vcl/qt/command_line.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class QApplication;
 
@@ -19,6 +23,24 @@ namespace vcl {
 // to the display and the window is built.
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv);
 std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const ProgramText &program);
+
+// Ends the process with exit status `status` unless destroyed within `limit`: held around the
+// QApplication's teardown, which Qt's Wayland client can leave hanging for good (its event
+// thread waiting on a read the main thread left prepared), with the window long gone.
+class TeardownDeadline
+{
+public:
+    TeardownDeadline(std::chrono::milliseconds limit, int status);
+    ~TeardownDeadline();
+    TeardownDeadline(const TeardownDeadline &) = delete;
+    TeardownDeadline &operator=(const TeardownDeadline &) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watch;
+};
 
 // Waits until fontconfig has started: called before the first font is looked up, so that Qt
 // finds it done rather than starting it again alongside.
