@@ -12,11 +12,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -248,24 +250,17 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 }
 
 TeardownDeadline::TeardownDeadline(std::chrono::milliseconds limit, int status)
-    : watch([this, limit, status] {
+    : watch([limit, status](std::stop_token stop) {
+          std::mutex mutex;
+          std::condition_variable_any woken;
           std::unique_lock lock(mutex);
-          if (ended.wait_for(lock, limit, [this] { return done; }))
+          woken.wait_for(lock, stop, limit, [] { return false; });
+          if (stop.stop_requested())
               return;
           std::fflush(nullptr);
           std::_Exit(status);
       })
 {
-}
-
-TeardownDeadline::~TeardownDeadline()
-{
-    {
-        const std::lock_guard lock(mutex);
-        done = true;
-    }
-    ended.notify_one();
-    watch.join();
 }
 
 } // namespace vcl

@@ -5,9 +5,7 @@
 #include "vcl/qt/command_line.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 class QApplication;
@@ -31,15 +29,10 @@ class TeardownDeadline
 {
 public:
     TeardownDeadline(std::chrono::milliseconds limit, int status);
-    ~TeardownDeadline();
-    TeardownDeadline(const TeardownDeadline &) = delete;
-    TeardownDeadline &operator=(const TeardownDeadline &) = delete;
 
 private:
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread watch;
+    // Told to stop as it is destroyed, which ends its wait.
+    std::jthread watch;
 };
 
 // Waits until fontconfig has started: called before the first font is looked up, so that Qt
