@@ -254,14 +254,15 @@ public:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 2 && qstrcmp(argv[1], WithoutAForm) == 0) {
+    // Read before the application, which may take arguments out of argv.
+    const QByteArrayView mode = argc == 2 ? QByteArrayView(argv[1]) : QByteArrayView();
+    if (mode == WithoutAForm) {
         TApplication application(argc, argv);
         return 0;
     }
-    if (argc == 2 &&
-        (qstrcmp(argv[1], HangingTeardown) == 0 || qstrcmp(argv[1], QuickTeardown) == 0)) {
+    if (mode == HangingTeardown || mode == QuickTeardown) {
         TApplication application(argc, argv);
-        if (qstrcmp(argv[1], HangingTeardown) == 0)
+        if (mode == HangingTeardown)
             new Stuck(qApp);
         QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
         return application.Run();

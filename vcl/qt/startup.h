@@ -1,6 +1,6 @@
 #pragma once
 
-// How the program's QApplication comes to be, for the application object.
+// How the program's QApplication comes to be, and how it goes, for the application object.
 
 #include "vcl/qt/command_line.h"
 
