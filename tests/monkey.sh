@@ -228,6 +228,23 @@ random_point() {
     fi
 }
 
+# The pointer, used as a person uses it: xdotool's arguments, mousemove X Y among them, then a
+# wait until the X server has moved the pointer where the last move put it. Openbox takes each
+# press on a window synchronously, and the server holds the pointer still until openbox lets it
+# go: what comes meanwhile is queued, the queued presses land where the last queued move ends,
+# and keys go on at once, ahead of them. A person sees the pointer lag and waits; so does this.
+pointer() {
+    xdotool "$@"
+    local args=("$@") i x= y=
+    for ((i = 0; i < ${#args[@]} - 2; i++)); do
+        [[ ${args[i]} != mousemove ]] || x=${args[i + 1]} y=${args[i + 2]}
+    done
+    [[ -n $x ]] || return 0
+    # A move of a pixel aside and back, each waited for: answered once the queue is through.
+    local aside=$((x > 0 ? x - 1 : x + 1))
+    timeout 20 xdotool mousemove --sync "$aside" "$y" mousemove --sync "$x" "$y" ||
+        fail "the pointer did not come to $x,$y within 20 s: the X server holds it still"
+}
 # xdotool reads the text it types in the locale's encoding: the non-ASCII text needs UTF-8,
 # whatever locale the machine runs the tests in.
 type_text() { LC_ALL=C.UTF-8 xdotool type --delay "$1" -- "$2"; } # delay in ms, text
@@ -256,17 +273,12 @@ dismiss_messages() {
 click_ok() { # the one button, centred at the foot of dialog $1
     local x y width height
     read -r x y width height < <(geometry_of "$1")
-    xdotool mousemove $((x + width / 2)) $((y + height - 20)) click 1
+    pointer mousemove $((x + width / 2)) $((y + height - 20)) click 1
 }
 # The window back where a person can use it: no message or menu up, the text box and the
 # button on the screen. Draws no random number, so that a seed's actions stay the same.
 settle() {
     wait_for 30 idle || fail "the program has been busy for 30 s"
-    # A short drag within the box below first. Without it, under openbox, some seeds lose the
-    # keys typed after the box's selection was dragged out of the window and dropped (once seen
-    # with the X focus on no window), though the drag itself has ended with its release.
-    local ended=
-    end_drag && ended=1
     dismiss_messages
     xdotool key Escape
     if ! viewable; then
@@ -279,12 +291,6 @@ settle() {
         timeout 5 xdotool windowsize "$form" 321 294 windowmove "$form" 397 282 || true
         wait_for 3 restored || fail "the window did not come back to 321x294 at 397,282"
     fi
-    [[ -n $ended ]] || end_drag
-}
-end_drag() { # a short drag in the box below, where it is on the screen
-    ((H > 160 && W > 140)) && point_in $((X + 20)) $((Y + 80)) 80 60 || return 1
-    xdotool mousemove "$PX" "$PY" mousedown 1 mousemove $((PX + 20)) $((PY + 10)) sleep 0.2 \
-        mousemove $((PX + 30)) $((PY + 20)) mouseup 1 sleep 0.1
 }
 # Whether the program (or process $1) took under 20 ms of processor time in the last 100 ms:
 # a large picture drawn before is done, so that a press is timed alone.
@@ -311,7 +317,7 @@ restored() { locate; ((W == 321 && H == 294 && X >= 0 && Y >= top_margin)); }
 type_into_edit() {
     local tries=0
     point_on edit
-    until xdotool mousemove "$PX" "$PY" click 1 && wait_for 2 has_focus; do
+    until pointer mousemove "$PX" "$PY" click 1 && wait_for 2 has_focus; do
         [[ -n ${2:-} ]] || break
         ((++tries < 3)) || fail "the form did not take the focus, which is on" \
             "'$(xdotool getwindowfocus getwindowname 2>&1)'"
@@ -320,7 +326,7 @@ type_into_edit() {
     xdotool key ctrl+a BackSpace
     [[ -z $1 ]] || type_text 4 "$1"
 }
-press_button() { point_on button && xdotool mousemove "$PX" "$PY" click 1; }
+press_button() { point_on button && pointer mousemove "$PX" "$PY" click 1; }
 
 now_ms() { echo $((${EPOCHREALTIME//[!0-9]/} / 1000)); }
 
@@ -412,7 +418,7 @@ click_action() {
         point_on "$P" || point_on client
     fi
     note "click button $button x$count at $PX,$PY"
-    xdotool mousemove "$PX" "$PY" click --repeat "$count" --delay 80 "$button"
+    pointer mousemove "$PX" "$PY" click --repeat "$count" --delay 80 "$button"
 }
 
 # From the window out and back, or from the desktop in: released on the screen, below its top.
@@ -432,7 +438,7 @@ drag_action() {
     rand 4
     ((R > 0)) || shift_held=shift
     note "drag${shift_held:+ with shift} from ${from/ /,} through$path"
-    xdotool mousemove $from ${shift_held:+keydown shift} mousedown 1 sleep 0.05 \
+    pointer mousemove $from ${shift_held:+keydown shift} mousedown 1 sleep 0.05 \
         "${moves[@]}" sleep 0.15 mouseup 1 ${shift_held:+keyup shift}
 }
 
@@ -447,7 +453,7 @@ wheel_action() {
     pick memo memo memo edit client
     point_on "$P" || point_on client
     note "wheel ${modifier:+$modifier+}button $button x$count at $PX,$PY"
-    xdotool mousemove "$PX" "$PY" ${modifier:+keydown $modifier} click --repeat "$count" \
+    pointer mousemove "$PX" "$PY" ${modifier:+keydown $modifier} click --repeat "$count" \
         --delay 10 "$button" ${modifier:+keyup $modifier}
 }
 
@@ -500,9 +506,10 @@ paste_action() {
     point_on "$P" || point_on client
     note "paste $size bytes of $kind by $how at $PX,$PY"
     if [[ $how == middle-click ]]; then
-        xdotool mousemove "$PX" "$PY" click 2
+        pointer mousemove "$PX" "$PY" click 2
     else
-        xdotool mousemove "$PX" "$PY" click 1 key "$how"
+        pointer mousemove "$PX" "$PY" click 1
+        xdotool key "$how"
     fi
 }
 
@@ -582,7 +589,7 @@ close_message() { # dialog
     # Openbox's close button, at the right end of the frame's title bar.
     click-close)
         read -r x y width height < <(geometry_of "$(frame_of "$dialog")")
-        xdotool mousemove $((x + width - 12)) $((y + 10)) click 1
+        pointer mousemove $((x + width - 12)) $((y + 10)) click 1
         ;;
     copy-Escape)
         forget_clipboard
@@ -631,10 +638,10 @@ copy_action() {
     note "select-all and $keys in the $where"
     forget_clipboard
     if [[ $where == memo ]]; then
-        xdotool mousemove $((X + W / 2)) $((Y + 69 + (H - 69) / 2)) click 1
+        pointer mousemove $((X + W / 2)) $((Y + 69 + (H - 69) / 2)) click 1
     else
         point_on edit
-        xdotool mousemove "$PX" "$PY" click 1
+        pointer mousemove "$PX" "$PY" click 1
     fi
     xdotool key ctrl+a "$keys"
     wait_for 3 read_clipboard || return 0
@@ -701,12 +708,13 @@ press_unanswered() {
     check_program
     forget_clipboard
     point_on edit
-    xdotool mousemove "$PX" "$PY" click 1 key ctrl+a ctrl+c
+    pointer mousemove "$PX" "$PY" click 1
+    xdotool key ctrl+a ctrl+c
     if [[ $(copied) == "$nothing" ]]; then
         state
-        fail "the program hangs: $1, and no copy from its text box either (state $S)"
+        fail "the program hangs: $*, and no copy from its text box either (state $S)"
     fi
-    fail "unanswered press: $1; the program still answers"
+    fail "unanswered press: $*; the program still answers"
 }
 # What message $1 says, copied from it.
 message_text() {
@@ -944,7 +952,8 @@ drop_action() {
     local selections offers drops
     selections=$(reports_of selection) offers=$(reports_of offered) drops=$(reports_of dropped)
     locate
-    xdotool mousemove $((X + W / 2)) $((Y + 69 + (H - 69) / 2)) click 1 key ctrl+a
+    pointer mousemove $((X + W / 2)) $((Y + 69 + (H - 69) / 2)) click 1
+    xdotool key ctrl+a
     # The target has read the selection, and is ready for the drag; under a limit the
     # program may have had no memory to hand it over, or to take the selection at all.
     local patience=30
@@ -958,7 +967,7 @@ drop_action() {
     sleep 0.6
     local from_x=$((X + 10 + across * (W - 40) / 1000)) i
     local from_y=$((Y + 69 + 6 + down * 14 / 1000))
-    xdotool mousemove "$from_x" "$from_y" mousedown 1
+    pointer mousemove "$from_x" "$from_y" mousedown 1
     for i in 1 2 3 4 5 6 7 8; do
         xdotool mousemove $((from_x + (to_x - from_x) * i / 8)) \
             $((from_y + (to_y - from_y) * i / 8)) sleep 0.1
