@@ -218,13 +218,20 @@ point_off() {
     done
     return 1
 }
+# A point of control $1, or else of the client area, or else off the window: a window resized
+# to a few pixels may have none of itself on the screen below the margin. Failing all three, the
+# middle of the screen.
+point_on_or_off() {
+    point_on "$1" || point_on client || point_off ||
+        { PX=$((screen_width / 2)) PY=$((screen_height / 2)); }
+}
 # A point of a random kind: mostly the controls, then the rest of the window, then off it.
 random_point() {
     pick edit edit edit memo memo memo button label client client off
     if [[ $P == off ]]; then
-        point_off || point_on client
+        point_off || point_on_or_off client
     else
-        point_on "$P" || point_on client
+        point_on_or_off "$P"
     fi
 }
 
@@ -415,7 +422,7 @@ click_action() {
     count=$P
     if ((button == 1)); then random_point; else
         pick edit memo memo button
-        point_on "$P" || point_on client
+        point_on_or_off "$P"
     fi
     note "click button $button x$count at $PX,$PY"
     pointer mousemove "$PX" "$PY" click --repeat "$count" --delay 80 "$button"
@@ -425,13 +432,13 @@ click_action() {
 drag_action() {
     local steps i moves=() shift_held= path=
     pick edit memo memo memo off
-    if [[ $P == off ]]; then point_off || point_on memo; else point_on "$P" || point_on client; fi
+    if [[ $P == off ]]; then point_off || point_on_or_off memo; else point_on_or_off "$P"; fi
     local from="$PX $PY"
     between 1 4
     steps=$R
     for ((i = 0; i < steps; i++)); do
         pick memo edit off client
-        if [[ $P == off ]]; then point_off || point_on client; else point_on "$P" || point_on client; fi
+        if [[ $P == off ]]; then point_off || point_on_or_off client; else point_on_or_off "$P"; fi
         moves+=(mousemove "$PX" "$PY" sleep 0.15)
         path+=" $PX,$PY"
     done
@@ -451,7 +458,7 @@ wheel_action() {
     between 1 10
     count=$R
     pick memo memo memo edit client
-    point_on "$P" || point_on client
+    point_on_or_off "$P"
     note "wheel ${modifier:+$modifier+}button $button x$count at $PX,$PY"
     pointer mousemove "$PX" "$PY" ${modifier:+keydown $modifier} click --repeat "$count" \
         --delay 10 "$button" ${modifier:+keyup $modifier}
@@ -503,7 +510,7 @@ paste_action() {
     target_has_read() { (($(reports_of "$kind_read") > read_before)); }
     wait_for 10 target_has_read || true
     pick edit edit edit memo client
-    point_on "$P" || point_on client
+    point_on_or_off "$P"
     note "paste $size bytes of $kind by $how at $PX,$PY"
     if [[ $how == middle-click ]]; then
         pointer mousemove "$PX" "$PY" click 2
