@@ -204,6 +204,7 @@ private slots:
     void accessibleTextFailingAtAnAllocation_data();
     void accessibleTextFailingAtAnAllocation();
     void accessibleWholeTextWithoutMemory();
+    void accessibleWholeTextWithNoRoomToSendIt();
     void paintFailingAtAnAllocation_data();
     void paintFailingAtAnAllocation();
     void paintWithNoImageToPaintOn();
@@ -649,6 +650,28 @@ void TestOutOfMemory::accessibleWholeTextWithoutMemory()
     }
     QCOMPARE(whileShort, QString());
     QCOMPARE(text->text(0, count).size(), LargestPictureBytes);
+}
+
+void TestOutOfMemory::accessibleWholeTextWithNoRoomToSendIt()
+{
+    click("2000");
+    QCoreApplication::processEvents();
+    QAccessibleTextInterface *text =
+        QAccessible::queryAccessibleInterface(memoGrid(f->form))->textInterface();
+    const int count = text->characterCount();
+    // Room for the answer, 72 MB, but not for the UTF-8 the bridge to the bus makes of it next.
+    QString whileShort = QStringLiteral("not asked");
+    bool sendable = false;
+    {
+        const AddressSpaceLimit limit(150 << 20);
+        whileShort = text->text(0, count);
+        try {
+            sendable = whileShort.toUtf8().size() == whileShort.size();
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    QVERIFY2(whileShort.isEmpty() || sendable, "an answer with no room to send it");
+    QCOMPARE(whileShort, QString());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/text_grid.h"
 
+#include <QByteArray>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 
@@ -101,14 +102,28 @@ Span spanAtOrEnd(const GridText &text, qsizetype offset, QAccessible::TextBounda
     return spanAt(text, count - 1, type);
 }
 
+// Qt's bridge to the accessibility bus turns each answer into UTF-8, reserving three bytes a
+// character, and the bus library copies that: an answer with no room for both is given up here,
+// where it is caught, and not there, where nothing catches and the program would end.
+void roomToSend(qsizetype characters)
+{
+    QByteArray room;
+    room.reserve(characters * 4);
+}
+
 QString answer(const GridText &text, Span span, int *startOffset, int *endOffset)
 {
     *startOffset = int(span.start);
     *endOffset = int(span.end);
     if (span.start >= span.end)
         return {};
-    const String piece = text.text(span.start, span.end);
-    return QString::fromLatin1(piece.data(), qsizetype(piece.size()));
+    QString answer;
+    {
+        const String piece = text.text(span.start, span.end);
+        answer = QString::fromLatin1(piece.data(), qsizetype(piece.size()));
+    }
+    roomToSend(answer.size());
+    return answer;
 }
 
 // Qt asks on a screen reader's behalf from its event handling, where nothing catches: an answer
