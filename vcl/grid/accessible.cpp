@@ -117,13 +117,13 @@ QString answer(const GridText &text, Span span, int *startOffset, int *endOffset
     *endOffset = int(span.end);
     if (span.start >= span.end)
         return {};
-    QString answer;
+    QString reply;
     {
         const String piece = text.text(span.start, span.end);
-        answer = QString::fromLatin1(piece.data(), qsizetype(piece.size()));
+        reply = QString::fromLatin1(piece.data(), qsizetype(piece.size()));
     }
-    roomToSend(answer.size());
-    return answer;
+    roomToSend(reply.size());
+    return reply;
 }
 
 // Qt asks on a screen reader's behalf from its event handling, where nothing catches: an answer
