@@ -1,15 +1,49 @@
 #!/usr/bin/python3
-# Orca as /usr/bin/orca starts it, with one change: its debug log is written a line at a time, so
-# that each utterance is in the log as it is spoken, and the test reads it there without waiting.
+# Orca as /usr/bin/orca starts it, with two changes for the tests' private desktops:
+# - its debug log is written a line at a time, so that each utterance is in the log as it is
+#   spoken, and the test reads it there without waiting;
+# - it declines to start beside another Orca of the same session bus, as its message says,
+#   rather than beside any Orca of the user's: each test's desktop has a bus of its own, so the
+#   tests' Orcas can run side by side, and beside the user's own screen reader.
+import os
 import sys
 
 path = "/usr/bin/orca"
 with open(path, encoding="utf-8") as script:
     source = script.read()
-opening = "open(args.debug_file, 'w')"
-if source.count(opening) != 1:
-    sys.exit(f"{path} does not open its debug file with {opening}: the test cannot make it "
-             "write a line at a time")
-source = source.replace(opening, "open(args.debug_file, 'w', buffering=1)")
+
+
+def patched(source, old, new):
+    if source.count(old) != 1:
+        sys.exit(f"{path} does not have {old} once: the test cannot start it as it needs")
+    return source.replace(old, new)
+
+
+source = patched(source, "open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)")
+source = patched(source, "    if otherOrcas():\n", "    if otherOrcasOfThisSession():\n")
+
+
+def session_bus_of(pid):
+    """The session bus Orca pid was started on: "ended" if it has, None if it cannot be read."""
+    try:
+        with open(f"/proc/{pid}/environ", "rb") as environ:
+            for entry in environ.read().split(b"\0"):
+                if entry.startswith(b"DBUS_SESSION_BUS_ADDRESS="):
+                    return entry.split(b"=", 1)[1]
+        return b""
+    except (FileNotFoundError, ProcessLookupError):
+        return b"ended"
+    except OSError:
+        return None
+
+
+def other_orcas_of_this_session(other_orcas):
+    ours = os.environ.get("DBUS_SESSION_BUS_ADDRESS", "").encode()
+    # An Orca whose bus cannot be read is counted, as the unchanged check counts every one.
+    return [pid for pid in other_orcas() if session_bus_of(pid) in (ours, None)]
+
+
+namespace = {"__name__": "__main__", "__file__": path}
+namespace["otherOrcasOfThisSession"] = lambda: other_orcas_of_this_session(namespace["otherOrcas"])
 sys.argv[0] = path
-exec(compile(source, path, "exec"), {"__name__": "__main__", "__file__": path})
+exec(compile(source, path, "exec"), namespace)

@@ -7,11 +7,9 @@ here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 source "$here/x11_session.sh"
 source "$here/a11y_session.sh"
 
-# Orca will not start while another of this user's runs, on any display (a chroot sees the host's
-# processes too): runs of these tests take turns, each waits for any other Orca to end, and each
-# ends its own before it lets go.
-exec 9>"${TMPDIR:-/tmp}/stop-sign-orca-$(id -u).lock"
-flock -w 600 9 || fail "another run of an Orca test kept the lock for ten minutes"
+# Orca declines to start beside another Orca of its session (orca_line_buffered.py): this
+# desktop's bus is the test's own, so these tests run side by side, and beside the user's own
+# screen reader, which they neither stop nor wait for.
 log="$work/orca.log"
 orca=
 ended() { ! running "$1"; }
@@ -22,24 +20,6 @@ stop_orca() {
     wait_for 2 ended "$orca" || true
 }
 trap 'stop_orca; finish' EXIT
-no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
-
-# Another run of these tests, in a chroot of this machine say, is waited for below. An Orca of the
-# user's own, one not writing a test's debug log, is a screen reader in use: never stopped and
-# not waited for, and as this test cannot start its own beside it, the test is skipped.
-users_own_orca() {
-    local pid
-    for pid in $(pgrep -u "$(id -u)" -x orca); do
-        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -e '--debug-file [^ ]*/orca\.log' ||
-            { echo "$pid"; return 0; }
-    done
-    return 1
-}
-if own=$(users_own_orca); then
-    echo "SKIPPED: Orca (pid $own) is this user's own screen reader, and a second cannot start" \
-        "beside it; this test runs where no other Orca of this user does"
-    exit 77
-fi
 
 # Waits until neither Orca nor the program has used the processor, or waited for it, for half a
 # second: Orca has then handled every event the program sent, and said all it will say of them. A key pressed
@@ -144,19 +124,14 @@ hear() {
     pass "$step: $(heard_as)"
 }
 
-# Orca follows a window from its start only once it listens on the bus. One started just as
-# another Orca began ends at once: it is started again once that one is gone.
+# Orca follows a window from its start only once it listens on the bus.
 listens_or_ended() { on_the_bus orca || ended "$orca"; }
-for _ in 1 2 3; do
-    wait_for 120 no_other_orca || fail "another Orca of this user is running"
-    : >"$log"
-    /usr/bin/python3 "$here/orca_line_buffered.py" --debug-file "$log" >"$work/orca.out" 2>&1 &
-    orca=$!
-    # Ended by stop_orca, which waits for it; the shell need not report how.
-    disown "$orca"
-    wait_for 30 listens_or_ended || true
-    running "$orca" && break
-done
+: >"$log"
+/usr/bin/python3 "$here/orca_line_buffered.py" --debug-file "$log" >"$work/orca.out" 2>&1 &
+orca=$!
+# Ended by stop_orca, which waits for it; the shell need not report how.
+disown "$orca"
+wait_for 30 listens_or_ended || true
 on_the_bus orca || { cat "$work/orca.out" >&2; fail "Orca is not on the accessibility bus"; }
 
 # The program started, announced, and Tab to its button: where every test's road begins.
