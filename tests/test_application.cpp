@@ -3,6 +3,7 @@
 
 #include "app/stop_sign.h"
 #include "main_form/main_form.h"
+#include "measure/process_status.h"
 #include "vcl/dialogs.h"
 #include "vcl/qt/placement.h"
 
@@ -14,6 +15,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <chrono>
 #include <thread>
@@ -54,12 +57,16 @@ void TestApplication::endsWellWithoutAForm()
 // with exit status 7, its QApplication's teardown given a part that takes ten minutes, or none.
 constexpr char HangingTeardown[] = "--end-with-a-teardown-that-hangs";
 constexpr char QuickTeardown[] = "--end-with-a-quick-teardown";
+constexpr char NoRoomForAThread[] = "--end-with-no-room-for-a-thread";
 
 void TestApplication::endsThoughItsTeardownHangs_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::newRow("a teardown that hangs") << QString::fromLatin1(HangingTeardown);
     QTest::newRow("a teardown that ends") << QString::fromLatin1(QuickTeardown);
+    // The address space all but full as the window closes, as after a large draw under a limit:
+    // no thread's stack fits in it.
+    QTest::newRow("no room for a thread") << QString::fromLatin1(NoRoomForAThread);
 }
 
 // The window is gone once the event loop ends: a teardown that hangs (as Qt's Wayland client's
@@ -67,6 +74,10 @@ void TestApplication::endsThoughItsTeardownHangs_data()
 void TestApplication::endsThoughItsTeardownHangs()
 {
     QFETCH(QString, argument);
+#ifdef __SANITIZE_ADDRESS__
+    if (argument == NoRoomForAThread)
+        QSKIP("AddressSanitizer maps its own memory as it goes, which the limit would refuse it");
+#endif
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer clock;
@@ -260,12 +271,20 @@ int main(int argc, char *argv[])
         TApplication application(argc, argv);
         return 0;
     }
-    if (mode == HangingTeardown || mode == QuickTeardown) {
+    if (mode == HangingTeardown || mode == QuickTeardown || mode == NoRoomForAThread) {
         TApplication application(argc, argv);
         if (mode == HangingTeardown)
             new Stuck(qApp);
         QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
-        return application.Run();
+        const int status = application.Run();
+        if (mode == NoRoomForAThread) {
+            // A thread's stack takes 8 MB of address space: 4 MB more than is mapped is left.
+            rlimit limit {};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(measure::mappedKiB() + 4 * 1024) * 1024;
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        return status;
     }
     // The program's own application, its command line the test's.
     TApplication application(argc, argv, StopSign, vcl::CommandLine::LeftToQt);

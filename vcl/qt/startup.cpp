@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -250,17 +251,22 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
 }
 
 TeardownDeadline::TeardownDeadline(std::chrono::milliseconds limit, int status)
-    : watch([limit, status](std::stop_token stop) {
-          std::mutex mutex;
-          std::condition_variable_any woken;
-          std::unique_lock lock(mutex);
-          woken.wait_for(lock, stop, limit, [] { return false; });
-          if (stop.stop_requested())
-              return;
-          std::fflush(nullptr);
-          std::_Exit(status);
-      })
 {
+    try {
+        watch = std::jthread([limit, status](std::stop_token stop) {
+            std::mutex mutex;
+            std::condition_variable_any woken;
+            std::unique_lock lock(mutex);
+            woken.wait_for(lock, stop, limit, [] { return false; });
+            if (stop.stop_requested())
+                return;
+            std::fflush(nullptr);
+            std::_Exit(status);
+        });
+    } catch (const std::system_error &) {
+        // No room for a thread, as when the address space is all but full: the teardown goes on
+        // unwatched, as any Qt program's does, rather than end the program here.
+    }
 }
 
 } // namespace vcl

@@ -24,7 +24,8 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv, const Pro
 
 // Ends the process with exit status `status` unless destroyed within `limit`: held around the
 // QApplication's teardown, which Qt's Wayland client can leave hanging for good (its event
-// thread waiting on a read the main thread left prepared), with the window long gone.
+// thread waiting on a read the main thread left prepared), with the window long gone. Where no
+// thread can be started to watch, it watches nothing.
 class TeardownDeadline
 {
 public:
