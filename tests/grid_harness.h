@@ -143,6 +143,20 @@ struct Pair
         grid->setLines(&lines);
         reference->setLines(lines, centre);
         settle();
+        showAsGrid();
+    }
+
+    // A picture larger than the grid opens at its middle, where a plain text box opens at its
+    // top: the reference is scrolled to the grid's place, for the two to be compared from there.
+    void showAsGrid()
+    {
+        for (int i = 0; i < 2; ++i) {
+            const auto bars = std::array {grid->verticalScrollBar(), grid->horizontalScrollBar()};
+            const auto referenceBars =
+                std::array {reference->verticalScrollBar(), reference->horizontalScrollBar()};
+            referenceBars[i]->setValue(bars[i]->value());
+        }
+        settle();
     }
 
     void settle()

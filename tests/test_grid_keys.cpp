@@ -218,6 +218,8 @@ void TestGridKeys::keysMoveTheCaret()
     const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), linesOf(rows));
     TextGrid &grid = *pair.grid;
+    // From the top, as a plain text box opens: the grid opens a large picture at its middle.
+    pair.scrollBoth([](const QScrollBar &bar) { return bar.minimum(); });
     grid.setSelection(anchorBefore, caretBefore);
     QCOMPARE(grid.anchor(), anchorBefore);
     QCOMPARE(grid.caret(), caretBefore);

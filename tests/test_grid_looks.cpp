@@ -213,6 +213,7 @@ void TestGridLooks::centredOnlyWhenTheWidestRowFits()
     pair.grid->linesChanged();
     pair.reference->setLines(pair.lines);
     pair.settle();
+    pair.showAsGrid();
     QCOMPARE(pair.grid->cellRect({1, 0}).left() > Margin, centred);
     compareBars(pair.grid, pair.reference);
     compareShots(pair, false);

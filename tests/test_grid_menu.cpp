@@ -187,7 +187,9 @@ void TestGridMenu::contextMenu()
     std::unique_ptr<QMenu> referenceMenu(pair.reference->createStandardContextMenu(at));
     QMenu *menu = gridMenu(pair.grid, at);
     QVERIFY(menu);
-    QCOMPARE(entries(*menu), entries(*referenceMenu));
+    // The plain text box's entries, then the zoom's.
+    const QStringList referenceEntries = entries(*referenceMenu);
+    QCOMPARE(entries(*menu).mid(0, referenceEntries.size()), referenceEntries);
     QVERIFY2(entries(*menu).join(u' ').contains("Copy"), qPrintable(entries(*menu).join(", ")));
     const auto action = [&](const char *name) { return menu->findChild<QAction *>(name); };
     QVERIFY2(action("edit-copy") && action("select-all"),
@@ -222,8 +224,9 @@ void TestGridMenu::contextMenuFromTheKeyboard()
                             .arg(menu->pos().y())
                             .arg(caret.x())
                             .arg(caret.y())));
-    QCOMPARE(entries(*menu),
-             entries(*std::unique_ptr<QMenu>(pair.reference->createStandardContextMenu())));
+    const QStringList referenceEntries =
+        entries(*std::unique_ptr<QMenu>(pair.reference->createStandardContextMenu()));
+    QCOMPARE(entries(*menu).mid(0, referenceEntries.size()), referenceEntries);
     menu->close();
 }
 

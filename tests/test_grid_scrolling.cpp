@@ -87,7 +87,7 @@ void TestGridScrolling::wheelScrolls_data()
     // Shift turning the wheel sideways is the grid's own: the plain text box pages with it.
     QTest::addColumn<bool>("asReference");
     QTest::addColumn<bool>("rightToLeft");
-    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
     const auto add = [](const char *name, QPoint angle, int modifiers, int down, int right,
                         bool asReference, bool alsoRightToLeft = false) {
         for (bool rightToLeft : {false, true})
@@ -103,8 +103,7 @@ void TestGridScrolling::wheelScrolls_data()
     // other way, in both boxes.
     add("horizontal wheel right", QPoint(-120, 0), none, 0, 1, true, true);
     add("horizontal wheel left", QPoint(120, 0), none, 0, -1, true, true);
-    // Ctrl would zoom, which text of a pixel size does not: neither box moves.
-    add("Ctrl and a notch down", QPoint(0, -120), ctrl, 0, 0, true);
+    // Ctrl zooms the grid instead: test_grid_zoom has it.
     add("Shift and a notch down", QPoint(0, -120), shift, 0, 1, false, true);
     add("Shift and a notch up", QPoint(0, 120), shift, 0, -1, false);
 }

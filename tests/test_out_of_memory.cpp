@@ -780,7 +780,9 @@ void TestOutOfMemory::paintWithNoImageToPaintOn()
 // has an image again it paints everything.
 void TestOutOfMemory::windowWithNoMemoryForItsImage()
 {
-    click("7");
+    // A picture the box shows whole: one larger opens at its middle, where the window grown and
+    // shrunk again would not leave it.
+    click("5");
     QWidget *window = f->form.Handle();
     window->show();
     window->activateWindow();

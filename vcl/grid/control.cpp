@@ -186,7 +186,7 @@ void GridControl::ensureVisible(int row)
     const int lineHeight = l.metrics.lineHeight;
     const qreal lineTop = (row - l.top) * lineHeight;
     const qreal lineBottom = lineTop + real(l.metrics.textHeight());
-    const int height = l.viewHeight;
+    const qreal height = l.contentHeight();
     if (lineBottom >= l.verticalOffset() + height) {
         // The row goes at the bottom: the top is the last row that leaves it in view.
         qreal h = lineBottom - lineTop;
@@ -230,7 +230,7 @@ void GridControl::pageUpDown(Move direction, MoveMode mode, PageCaret caret)
             pageCaretY = view.layout().caretRectF(s.caret).top() - view.layout().verticalOffset();
     }
     qreal lastY = pageCaretY;
-    const int height = view.layout().viewHeight;
+    const qreal height = view.layout().contentHeight();
     if (direction == Move::Down) {
         const qreal visibleBottom = view.layout().verticalOffset() + height;
         int row = view.layout().top;

@@ -13,14 +13,14 @@ using namespace grid_units;
 // left of the box, where no scrolling reaches it.
 bool GridLayout::centredNow() const
 {
-    return centred && widest + fixed(2 * Margin) <= fixed(viewWidth);
+    return centred && widest + fixed(2 * Margin) <= fixed(contentWidth());
 }
 
 Fixed GridLayout::lineX(int row) const
 {
     Fixed x = fixed(Margin);
     if (centredNow())
-        x += half(fixed(viewWidth - 2 * Margin) - text.rowLength(row) * metrics.cell);
+        x += half(fixed(contentWidth() - 2 * Margin) - text.rowLength(row) * metrics.cell);
     return x;
 }
 
@@ -40,7 +40,12 @@ int GridLayout::xToColumn(int row, Fixed x) const
 
 qreal GridLayout::documentWidth() const
 {
-    return std::max<qreal>(viewWidth, real(widest) + 2 * Margin);
+    return std::max<qreal>(contentWidth(), real(widest) + 2 * Margin);
+}
+
+qreal GridLayout::documentHeight() const
+{
+    return qreal(text.rowCount()) * metrics.lineHeight + 2 * Margin;
 }
 
 QRectF GridLayout::caretRectF(GridPosition p) const
@@ -49,9 +54,13 @@ QRectF GridLayout::caretRectF(GridPosition p) const
             qreal(metrics.lineHeight)};
 }
 
+// The caret keeps its width at any scale, and a line's height of at least a pixel.
 QRect GridLayout::caretRect(GridPosition p) const
 {
-    return caretRectF(p).toRect().translated(-left, -verticalOffset());
+    const QRectF r = caretRectF(p);
+    return QRectF(r.x() * scale - left, (r.y() - verticalOffset()) * scale, r.width(),
+                  std::max<qreal>(1, r.height() * scale))
+        .toRect();
 }
 
 // The place a point in content coordinates falls on, as QPlainTextDocumentLayout::hitTest finds
@@ -72,16 +81,17 @@ GridPosition GridLayout::hitTest(QPointF point) const
 QRect GridLayout::cellRect(GridPosition position) const
 {
     const GridPosition p = text.clamped(position);
-    return QRectF(real(caretX(p)) - left, rowY(p.row), real(metrics.cell), metrics.lineHeight)
+    return QRectF(real(caretX(p)) * scale - left, rowY(p.row), real(metrics.cell) * scale,
+                  metrics.lineHeight * scale)
         .toRect();
 }
 
 GridPosition GridLayout::cellAt(QPoint point) const
 {
+    const QPointF content = mapToContents(point);
     const int row =
-        std::clamp(top + int(std::floor(qreal(point.y() + verticalOffset()) / metrics.lineHeight)),
-                   0, text.lastRow());
-    const Fixed x = fixed(point.x() + left) - lineX(row);
+        std::clamp(top + int(std::floor(content.y() / metrics.lineHeight)), 0, text.lastRow());
+    const Fixed x = fixed(content.x()) - lineX(row);
     const Fixed column = x < 0 ? -1 : x / metrics.cell;
     return {row, int(std::clamp<Fixed>(column, 0, text.rowLength(row)))};
 }

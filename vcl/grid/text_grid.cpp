@@ -7,6 +7,7 @@
 #include "vcl/grid/text_grid.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/control.h"
+#include "vcl/grid/ink.h"
 #include "vcl/grid/layout.h"
 #include "vcl/grid/painter.h"
 #include "vcl/qt/event_boundary.h"
@@ -14,6 +15,8 @@
 #include <QBasicTimer>
 #include <QCursor>
 #include <QDrag>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -23,6 +26,7 @@
 #include <QStyleHints>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -37,6 +41,15 @@ namespace {
 // does too.
 constexpr int HorizontalStep = 20;
 constexpr int Margin = GridLayout::Margin;
+
+// The zooms above the font's own size, as a text editor steps through them; below it each step
+// is a quarter smaller, down to the whole text in view.
+constexpr std::array ZoomsIn {1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 3.5, qreal(TextGrid::MaximumZoom)};
+constexpr qreal ZoomOutStep = 1.25;
+// Zooms this close are the same: a step never stops just short of the font's own size.
+constexpr qreal ZoomEpsilon = 1.0 / 64;
+// One notch of a mouse wheel.
+constexpr int WheelNotch = 120;
 
 using Move = GridControl::Move;
 using MoveMode = GridControl::MoveMode;
@@ -82,12 +95,25 @@ public:
                 .top = top(),
                 .left = left(),
                 .centred = centred,
-                .widest = widest};
+                .widest = widest,
+                .scale = scale};
     }
     QRect caretRect() const { return layout().caretRect(selection().caret); }
     void measureWidest();
     void fontChanged();
     void adjustScrollbars();
+    // A new picture larger than the view opens at its middle.
+    void showMiddle();
+
+    // The zoom: the font it draws in, the zoom that shows the whole text, and a change of it
+    // that keeps the text under a point of the view where it was.
+    QFont zoomedFont() const;
+    qreal fitZoom() const;
+    qreal minimumZoom() const { return std::min<qreal>(fitZoom(), 1); }
+    void takeZoom(qreal zoom);
+    void zoomAround(qreal zoom, QPointF at);
+    void stepZoom(int steps, QPointF at);
+    QPointF viewCentre() const { return QRectF(q->viewport()->rect()).center(); }
 
     // What the control asks of the view.
     const GridSelection &selection() const { return control.selection(); }
@@ -111,6 +137,14 @@ public:
     TextGrid *q;
     GridText text;
     GridPainter painter;
+    // The rows' ink, for the view zoomed out.
+    GridInk ink;
+    qreal zoom = 1;
+    // View pixels to a pixel of the font's own size: the zoom when zoomed out, else 1.
+    qreal scale = 1;
+    bool fitted = false;
+    // What is left of the wheel's turn, with Ctrl held, short of a notch.
+    int wheelAngle = 0;
     // After the text, so that the copies take theirs before it goes.
     GridCopies copies {q, text};
     // The widest row's width, with what its last glyph reaches past its cell.
@@ -133,6 +167,10 @@ public:
     QMenu *menu = nullptr;
     QAction *copyAction = nullptr;
     QAction *selectAllAction = nullptr;
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *actualSizeAction = nullptr;
+    QAction *fitAction = nullptr;
     bool menuIcons = false;
     bool resizeDropped = false;
     bool viewResizeDropped = false;
@@ -149,9 +187,12 @@ void TextGrid::Private::forgetSelection()
 
 void TextGrid::Private::showReplaced()
 {
+    if (fitted)
+        takeZoom(fitZoom());
     measureWidest();
     adjustScrollbars();
     control.ensureCaretVisible();
+    showMiddle();
     q->viewport()->update();
     const bool caretMoved = std::exchange(caretOwed, false);
     const bool selectionMoved = std::exchange(selectionOwed, false);
@@ -165,6 +206,7 @@ void TextGrid::Private::showReplaced()
 template<class Index> void TextGrid::Private::replaceLines(Index index)
 {
     std::exception_ptr failure;
+    ink.clear();
     try {
         index();
     } catch (const std::bad_alloc &) {
@@ -187,10 +229,131 @@ void TextGrid::Private::measureWidest()
 
 void TextGrid::Private::fontChanged()
 {
-    painter.setFont(q->font(), q->viewport());
+    painter.setFont(zoomedFont(), q->viewport());
     measureWidest();
     adjustScrollbars();
     q->viewport()->update();
+}
+
+// The middle row and column in the middle of the view, where the word of a sign is; the caret
+// stays at the start, where a screen reader begins.
+void TextGrid::Private::showMiddle()
+{
+    QScrollBar *vbar = q->verticalScrollBar();
+    QScrollBar *hbar = q->horizontalScrollBar();
+    vbar->setValue(text.rowCount() / 2 - vbar->pageStep() / 2);
+    hbar->setValue((hbar->minimum() + hbar->maximum()) / 2);
+}
+
+// Zoom
+
+QFont TextGrid::Private::zoomedFont() const
+{
+    QFont font = q->font();
+    if (zoom <= 1)
+        return font;
+    // A face without outlines has no larger size to give: the desktop's fixed-pitch face, which
+    // has, takes its place, so that a larger glyph is drawn sharp and never as a scaled bitmap.
+    const QFontInfo info(font);
+    if (!QFontDatabase::isScalable(info.family())) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setStyleHint(QFont::TypeWriter);
+    }
+    font.setPixelSize(std::max(1, qRound(info.pixelSize() * zoom)));
+    return font;
+}
+
+// The largest zoom at which every row and both margins are in view, up to the largest zoom.
+qreal TextGrid::Private::fitZoom() const
+{
+    if (text.characterCount() == 0)
+        return 1;
+    const QSize view = q->viewport()->size();
+    const auto fitsAt = [&](const QFont &font, qreal scale) {
+        GridPainter measure;
+        measure.setFont(font, q->viewport());
+        Fixed rowsWidest = 0;
+        for (int row = 0; row < text.rowCount(); ++row)
+            rowsWidest = std::max(rowsWidest, measure.rowWidth(text.row(row)));
+        const qreal width = real(rowsWidest) + 2 * Margin;
+        const qreal height = qreal(text.rowCount()) * measure.metrics().lineHeight + 2 * Margin;
+        // What scale would fit, and whether this one does: the last page is what fits whole
+        // above the bottom margin, less a pixel, as adjustScrollbars() counts it.
+        const qreal fit = std::min(view.width() / width, (view.height() - 1) / height);
+        return std::pair {fit, fit >= scale};
+    };
+    const auto [fit, fits] = fitsAt(q->font(), 1);
+    if (!fits)
+        // A hair less, that rounding leaves no bar to scroll.
+        return std::max(fit * (1 - 1e-9), 1e-6);
+    for (auto zoomIn = ZoomsIn.rbegin(); zoomIn != ZoomsIn.rend(); ++zoomIn) {
+        Private &self = const_cast<Private &>(*this);
+        const qreal was = std::exchange(self.zoom, *zoomIn);
+        const QFont font = zoomedFont();
+        self.zoom = was;
+        if (fitsAt(font, 1).second)
+            return *zoomIn;
+    }
+    return 1;
+}
+
+// The zoom and the font it draws in, with no view to keep.
+void TextGrid::Private::takeZoom(qreal newZoom)
+{
+    const bool fontChanges = std::max<qreal>(zoom, 1) != std::max<qreal>(newZoom, 1);
+    zoom = newZoom;
+    scale = std::min<qreal>(newZoom, 1);
+    if (fontChanges)
+        painter.setFont(zoomedFont(), q->viewport());
+}
+
+// The row and column under the point stay under it, as far as the bars' steps allow.
+void TextGrid::Private::zoomAround(qreal newZoom, QPointF at)
+{
+    const GridLayout before = layout();
+    const QPointF content = before.mapToContents(at);
+    const qreal row = top() + content.y() / metrics().lineHeight;
+    const qreal column = (content.x() - real(before.lineX(0))) / real(metrics().cell);
+    takeZoom(newZoom);
+    measureWidest();
+    adjustScrollbars();
+    const GridLayout after = layout();
+    q->verticalScrollBar()->setValue(qRound(row - at.y() / scale / metrics().lineHeight));
+    const qreal x = real(after.lineX(0)) + column * real(metrics().cell);
+    q->horizontalScrollBar()->setValue(horizontalValue(qRound(x * scale - at.x())));
+    q->viewport()->update();
+}
+
+// Steps through the zooms, in or out, from the fit or where the user left it.
+void TextGrid::Private::stepZoom(int steps, QPointF at)
+{
+    qreal next = zoom;
+    const qreal smallest = minimumZoom();
+    for (; steps > 0; --steps) {
+        if (next < 1 - ZoomEpsilon) {
+            next *= ZoomOutStep;
+            if (next > 1 - ZoomEpsilon)
+                next = 1;
+        } else {
+            const auto larger = std::ranges::find_if(
+                ZoomsIn, [next](qreal zoomIn) { return zoomIn > next + ZoomEpsilon; });
+            next = larger == ZoomsIn.end() ? MaximumZoom : *larger;
+        }
+    }
+    for (; steps < 0; ++steps) {
+        if (next > 1 + ZoomEpsilon) {
+            const auto smaller = std::find_if(ZoomsIn.rbegin(), ZoomsIn.rend(),
+                                              [next](qreal z) { return z < next - ZoomEpsilon; });
+            next = smaller == ZoomsIn.rend() ? 1 : *smaller;
+        } else {
+            next /= ZoomOutStep;
+        }
+        if (next < smallest + smallest * ZoomEpsilon)
+            next = smallest;
+    }
+    fitted = false;
+    if (next != zoom)
+        zoomAround(next, at);
 }
 
 // The bars' ranges and steps, as QPlainTextEditPrivate::_q_adjustScrollbars sets them.
@@ -201,10 +364,11 @@ void TextGrid::Private::adjustScrollbars()
     const int height = q->viewport()->height();
     const int rows = text.rowCount();
     int maximum = std::max(0, rows - 1);
-    int page = height / std::max(1, q->fontMetrics().lineSpacing());
+    const int lineSpacing = zoom == 1 ? q->fontMetrics().lineSpacing() : metrics().lineHeight;
+    int page = int(height / (std::max(1, lineSpacing) * scale));
     if (q->isVisible()) {
         // The last page is the rows that fit whole above the bottom margin, counted from the end.
-        const qreal visible = height - Margin - 1;
+        const qreal visible = (height - 1) / scale - Margin;
         int fit = 0;
         for (qreal y = 0; fit < rows; ++fit) {
             y += layout().rowHeight(text.lastRow() - fit);
@@ -214,12 +378,13 @@ void TextGrid::Private::adjustScrollbars()
         maximum = rows - fit;
         page = fit;
     }
-    vbar->setSingleStep(1);
+    // Zoomed out, a step is about a row of the font's own size.
+    vbar->setSingleStep(std::max(1, qRound(1 / scale)));
     vbar->setPageStep(page);
     vbar->setRange(0, maximum);
     hbar->setSingleStep(HorizontalStep);
     hbar->setPageStep(q->viewport()->width());
-    hbar->setRange(0, int(layout().documentWidth()) - q->viewport()->width());
+    hbar->setRange(0, int(layout().documentWidth() * scale) - q->viewport()->width());
 }
 
 // The caret and the selection
@@ -312,6 +477,26 @@ void TextGrid::Private::paint(QRect exposed)
     // next paint that has one draws all of it.
     if (!p.isActive())
         return;
+    const bool caretShown = focused && caretOn && q->isEnabled();
+    const GridSelection &selection = this->selection();
+    const qsizetype selectionStart = text.offsetOf(selection.start());
+    const qsizetype selectionEnd = text.offsetOf(selection.end());
+    if (scale < 1) {
+        const QPalette &palette = q->palette();
+        const QPalette::ColorGroup group = focused ? QPalette::Active : QPalette::Inactive;
+        ink.paint(p,
+                  {.text = text,
+                   .layout = l,
+                   .exposed = exposed,
+                   .devicePixelRatio = q->viewport()->devicePixelRatioF(),
+                   .selectionStart = selectionStart,
+                   .selectionEnd = selectionEnd,
+                   .caret = caretShown ? &selection.caret : nullptr,
+                   .textColor = palette.color(textGroup, QPalette::Text),
+                   .highlightColor = palette.color(group, QPalette::Highlight),
+                   .highlightedTextColor = palette.color(group, QPalette::HighlightedText)});
+        return;
+    }
     const QSize view = q->viewport()->size();
     p.setBrushOrigin(QPointF(-left(), -l.verticalOffset()));
     // The right margin stays clear of anything drawn.
@@ -322,10 +507,6 @@ void TextGrid::Private::paint(QRect exposed)
     const GridPainter::Frame frame {q->palette(), textGroup,
                                     focused ? QPalette::Active : QPalette::Inactive, exposed,
                                     fixed(Margin - left())};
-    const bool caretShown = focused && caretOn && q->isEnabled();
-    const GridSelection &selection = this->selection();
-    const qsizetype selectionStart = text.offsetOf(selection.start());
-    const qsizetype selectionEnd = text.offsetOf(selection.end());
     int y = -l.verticalOffset();
     for (int row = top(); row < text.rowCount(); ++row) {
         const int height = l.rowHeight(row);
@@ -396,6 +577,7 @@ void TextGrid::linesChanged()
 
 void TextGrid::indexChangedLines()
 {
+    d->ink.clear();
     d->text.reindex();
     d->forgetSelection();
 }
@@ -423,7 +605,53 @@ bool TextGrid::isCentred() const
 
 QSize TextGrid::cellSize() const
 {
-    return {qRound(real(d->metrics().cell)), d->metrics().lineHeight};
+    return {qRound(real(d->metrics().cell) * d->scale), qRound(d->metrics().lineHeight * d->scale)};
+}
+
+qreal TextGrid::zoom() const
+{
+    return d->zoom;
+}
+
+qreal TextGrid::minimumZoom() const
+{
+    return d->minimumZoom();
+}
+
+bool TextGrid::isFitted() const
+{
+    return d->fitted;
+}
+
+void TextGrid::setZoom(qreal zoom)
+{
+    d->fitted = false;
+    zoom = std::clamp(zoom, d->minimumZoom(), MaximumZoom);
+    if (zoom != d->zoom)
+        d->zoomAround(zoom, d->viewCentre());
+}
+
+void TextGrid::zoomIn()
+{
+    d->stepZoom(1, d->viewCentre());
+}
+
+void TextGrid::zoomOut()
+{
+    d->stepZoom(-1, d->viewCentre());
+}
+
+void TextGrid::zoomToActualSize()
+{
+    setZoom(1);
+}
+
+void TextGrid::zoomToFit()
+{
+    const qreal fit = d->fitZoom();
+    d->fitted = true;
+    if (fit != d->zoom)
+        d->zoomAround(fit, d->viewCentre());
 }
 
 QRect TextGrid::cellRect(GridPosition position) const
@@ -584,7 +812,10 @@ void TextGrid::showEvent(QShowEvent *event)
 void TextGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    d->adjustScrollbars();
+    if (d->fitted && d->fitZoom() != d->zoom)
+        d->zoomAround(d->fitZoom(), d->viewCentre());
+    else
+        d->adjustScrollbars();
 }
 
 void TextGrid::paintEvent(QPaintEvent *event)
@@ -598,10 +829,53 @@ void TextGrid::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+namespace {
+
+// The zoom's keys, as text editors have them: Ctrl with +, = or -, Ctrl+0 back to the font's
+// own size, and F to fit, as image viewers have it.
+enum class ZoomKey { None, In, Out, ActualSize, Fit };
+ZoomKey zoomKey(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (modifiers == Qt::ControlModifier) {
+        switch (event.key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return ZoomKey::In;
+        case Qt::Key_Minus:
+            return ZoomKey::Out;
+        case Qt::Key_0:
+            return ZoomKey::ActualSize;
+        default:
+            return ZoomKey::None;
+        }
+    }
+    return event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_F ? ZoomKey::Fit
+                                                                           : ZoomKey::None;
+}
+
+} // namespace
+
 void TextGrid::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    if (event->matches(QKeySequence::SelectPreviousPage))
+    if (const ZoomKey key = zoomKey(*event); key != ZoomKey::None) {
+        switch (key) {
+        case ZoomKey::In:
+            zoomIn();
+            break;
+        case ZoomKey::Out:
+            zoomOut();
+            break;
+        case ZoomKey::ActualSize:
+            zoomToActualSize();
+            break;
+        default:
+            zoomToFit();
+            break;
+        }
+    } else if (event->matches(QKeySequence::SelectPreviousPage))
         d->control.pageUpDown(Move::Up, MoveMode::KeepAnchor, PageCaret::Moves);
     else if (event->matches(QKeySequence::SelectNextPage))
         d->control.pageUpDown(Move::Down, MoveMode::KeepAnchor, PageCaret::Moves);
@@ -671,9 +945,14 @@ void TextGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TextGrid::wheelEvent(QWheelEvent *event)
 {
-    // Ctrl+wheel would zoom a text box, which a box of pixel-sized text does not do.
+    // Ctrl+wheel zooms about the pointer, a notch a step.
     if (event->modifiers() & Qt::ControlModifier) {
         event->accept();
+        d->wheelAngle += event->angleDelta().y();
+        const int steps = d->wheelAngle / WheelNotch;
+        d->wheelAngle -= steps * WheelNotch;
+        if (steps != 0)
+            d->stepZoom(steps, event->position());
         return;
     }
     const QPoint angle = event->angleDelta();
@@ -702,29 +981,54 @@ void TextGrid::Private::makeMenu()
     menu->addSeparator();
     selectAllAction = menu->addAction(QString(), q, &TextGrid::selectAll);
     selectAllAction->setObjectName(QStringLiteral("select-all"));
+    menu->addSeparator();
+    zoomInAction = menu->addAction(QString(), q, &TextGrid::zoomIn);
+    zoomInAction->setObjectName(QStringLiteral("zoom-in"));
+    zoomOutAction = menu->addAction(QString(), q, &TextGrid::zoomOut);
+    zoomOutAction->setObjectName(QStringLiteral("zoom-out"));
+    actualSizeAction = menu->addAction(QString(), q, &TextGrid::zoomToActualSize);
+    actualSizeAction->setObjectName(QStringLiteral("zoom-original"));
+    fitAction = menu->addAction(QString(), q, &TextGrid::zoomToFit);
+    fitAction->setObjectName(QStringLiteral("zoom-fit-best"));
+    fitAction->setCheckable(true);
     // Its window too, which Qt would otherwise make at the first popup, and leave half made.
     menu->winId();
 }
 
 void TextGrid::contextMenuEvent(QContextMenuEvent *event)
 {
-    const auto withShortcut = [](const char *text, QKeySequence::StandardKey key) {
-        QString label = QCoreApplication::translate("QWidgetTextControl", text);
+    const auto withKeys = [](QString label, const QKeySequence &keys) {
         if (!QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus))
-            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+            label += u'\t' + keys.toString(QKeySequence::NativeText);
         return label;
+    };
+    const auto withShortcut = [&withKeys](const char *text, QKeySequence::StandardKey key) {
+        return withKeys(QCoreApplication::translate("QWidgetTextControl", text), QKeySequence(key));
     };
     // The icons at the first popup: looking them up in the desktop's theme would cost the
     // start-up a twentieth of its time.
     if (!d->menuIcons) {
         d->copyAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
         d->selectAllAction->setIcon(QIcon::fromTheme(QStringLiteral("edit-select-all")));
+        for (QAction *zoomAction :
+             {d->zoomInAction, d->zoomOutAction, d->actualSizeAction, d->fitAction})
+            zoomAction->setIcon(QIcon::fromTheme(zoomAction->objectName()));
         d->menuIcons = true;
     }
     d->copyAction->setText(withShortcut("&Copy", QKeySequence::Copy));
     d->copyAction->setEnabled(hasSelection());
     d->selectAllAction->setText(withShortcut("Select All", QKeySequence::SelectAll));
     d->selectAllAction->setEnabled(d->text.characterCount() > 0);
+    // The zoom's words are KDE's and GNOME's standard actions'.
+    d->zoomInAction->setText(withKeys(QStringLiteral("Zoom &In"), QKeySequence::ZoomIn));
+    d->zoomInAction->setEnabled(zoom() < MaximumZoom);
+    d->zoomOutAction->setText(withKeys(QStringLiteral("Zoom &Out"), QKeySequence::ZoomOut));
+    d->zoomOutAction->setEnabled(zoom() > minimumZoom());
+    d->actualSizeAction->setText(
+        withKeys(QStringLiteral("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0)));
+    d->actualSizeAction->setEnabled(zoom() != 1 || isFitted());
+    d->fitAction->setText(withKeys(QStringLiteral("&Fit to Page"), QKeySequence(Qt::Key_F)));
+    d->fitAction->setChecked(isFitted());
     d->menu->popup(event->globalPos());
 }
 

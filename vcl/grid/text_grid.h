@@ -45,6 +45,21 @@ public:
     void setCentred(bool centred);
     bool isCentred() const;
 
+    // The zoom, by the user's hand: 1 is the font's own size; below it each row is drawn as its
+    // ink, above it in a larger size of the font (its scalable stand-in where it has none).
+    static constexpr qreal MaximumZoom = 4;
+    qreal zoom() const;
+    // The smallest zoom: the whole text in view, or the font's own size if that shows it all.
+    qreal minimumZoom() const;
+    // Whether the zoom follows the view's size and the lines, to show them whole.
+    bool isFitted() const;
+    // Sets the zoom, within its bounds, the view's centre staying where it is in the text.
+    void setZoom(qreal zoom);
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize();
+    void zoomToFit();
+
     // Cells in viewport coordinates, for the current scroll position.
     QSize cellSize() const;
     QRect cellRect(GridPosition position) const;
