@@ -5,6 +5,9 @@ prints the answer.
 usage: atspi_probe.py apps | controls | active | count | text START END | line OFFSET
                      | char OFFSET | word OFFSET | caret | selection | serve
 
+controls describes the window and each of its controls, and below a notification, indented, the
+parts that hold its text.
+
 active says whether the main window is the active one: "active" or "inactive".
 
 serve answers such questions about the picture box (all but apps and controls) from standard
@@ -108,6 +111,9 @@ def run(command, args):
         print(describe(window))
         for control in window:
             print(describe(control))
+            if control.getRole() == pyatspi.ROLE_NOTIFICATION:
+                for part in control:
+                    print(f"  {describe(part)}")
     elif command == "active":
         active = main_window().getState().contains(pyatspi.STATE_ACTIVE)
         print("active" if active else "inactive")

@@ -18,6 +18,7 @@ text: STOP sign [read-only, multi-line]
 push button: Draw the STOP sign
 text: How many points must have one side of the octagon ? (labelled by How many points must have one side of the octagon ?)
 notification: 
+  label: 
 CONTROLS
 )"
 check "the picture box starts empty" "$(probe count)" 0
@@ -31,8 +32,9 @@ check "a range across rows" "$(probe text 53 62)" "*\\n*  STOP"
 check "the line at an offset in the middle row, with its newline" "$(probe line 60)" \
     "55 66 *  STOP  *\\n"
 check "the line at the end is the last row" "$(probe line 109)" "99 109    ****   "
-check "the notice of the draw, named by what was drawn" "$(probe controls | tail -1)" \
-    "notification: 10 rows drawn"
+check "the notice of the draw, its text what was drawn" "$(probe controls | tail -2)" \
+    "notification: 
+  label: 10 rows drawn"
 
 click_on "$memo"
 xdotool key ctrl+End

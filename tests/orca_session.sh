@@ -85,6 +85,12 @@ said_in_order() {
         matched < count && $2 == want[matched + 1] { matched++ }
         END { exit matched < count }'
 }
+# Whether Orca has shown line $2 on the braille display since byte $1 of its log, as it does
+# with a notification's text, which it keeps in its list of notifications too.
+brailled_since() {
+    tail -c +$(($1 + 1)) "$log" | sed -n "s/^[0-9:.]* - BRAILLE LINE:  '\(.*\)'\$/\1/p" |
+        grep -qxF -- "$2"
+}
 # Whether Orca has said $1 since the last step.
 has_said() { said_since "$heard" | cut -f2 | grep -qF -- "$1"; }
 # Ends a step once Orca has said all it will say of it: $said is what it said since the last.
@@ -145,13 +151,17 @@ opening() {
     xdotool key Tab
     hear "Tab: the button" "Draw the STOP sign push button."
 }
-# Space on the button, with nothing typed: the default side drawn and told once.
+# Space on the button, with nothing typed: the default side drawn and told once, in speech and
+# on the braille display.
 first_draw() {
+    local from=$heard
     xdotool key space
     wait_for 5 probe_says 109 count || true
     hear "Space on the button draws: the rows drawn are told, the focus stays" \
-        "notification 10 rows drawn."
+        "notification." "10 rows drawn."
     [[ $(grep -c "rows drawn" <<<"$said") -eq 1 ]] || fail "the draw was told more than once"
+    brailled_since "$from" "10 rows drawn" || fail "the draw's sentence is not on the braille display"
+    pass "the draw's sentence is on the braille display"
 }
 # Qt holds each key a while, asking the accessibility bus whether Orca wants it, and would leave
 # those still held unfreed if it ended now.
@@ -163,13 +173,13 @@ closing() {
 # However the message was opened, and answered, it is spoken exactly once: Orca hears of a click
 # late, and may take the dialog for a window it already knew, presenting only its focus.
 largest="Remember: The largest side must be 2000"
-drawn="notification 13 rows drawn."
+drawn="13 rows drawn."
 answers=(Return Escape space)
 answered=0
 # Waits until Orca has said $2 (the message unless given) after step $1; it must have said it
 # once, and a message must come without word of a draw.
 spoken_once() {
-    local step=$1 sentence=${2:-$largest} times
+    local step=$1 sentence=${2:-$largest} times from=$heard
     wait_for 20 has_said "$sentence" || {
         orca_still_runs "$step"
         fail "$step: '$sentence' was not spoken: $(said_since "$heard" | cut -f2 | paste -sd'|')"
@@ -179,6 +189,8 @@ spoken_once() {
     [[ $times -eq 1 ]] || fail "$step: '$sentence' spoken $times times: $(paste -sd'|' <<<"$said")"
     [[ $sentence == "$drawn" ]] || ! grep -q "rows drawn" <<<"$said" ||
         fail "$step: a draw was told with the message: $(paste -sd'|' <<<"$said")"
+    [[ $sentence != "$drawn" ]] || brailled_since "$from" "${drawn%.}" ||
+        fail "$step: the draw's sentence is not on the braille display"
     pass "$step: $(heard_as)"
 }
 no_message() { ! xdotool search --onlyvisible --name '^stop-sign$' >/dev/null; }

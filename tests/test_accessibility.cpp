@@ -79,6 +79,22 @@ void onNextDialog(std::function<void(const Alert &)> check)
     });
 }
 
+// What Orca shows of a notification on a braille display, and keeps in its list of them: the
+// texts inside it that are showing and are not already in its name, which it speaks first.
+QString brailledText(const QAccessibleInterface *notification)
+{
+    const QString name = notification->text(QAccessible::Name);
+    QStringList texts;
+    for (int i = 0; i < notification->childCount(); ++i) {
+        const QAccessibleInterface *child = notification->child(i);
+        const QString text = child->text(QAccessible::Name);
+        if (child->role() == QAccessible::StaticText && !child->state().invisible &&
+            !text.isEmpty() && !name.contains(text))
+            texts << text;
+    }
+    return texts.join(QString());
+}
+
 enum Control { Form, Label, Edit, Button, Memo };
 
 QWidget *widgetOf(const TForm1 &form, Control control)
@@ -377,9 +393,9 @@ void TestAccessibility::drawIsToldOnceAsANotification_data()
     QTest::newRow("a side too large, a message") << "2001" << QStringList {};
 }
 
-// A screen reader speaks a notification as it is shown: after a draw, one is shown to it, named
-// by the picture's size, with the focus left where it was; nothing after a press that brings a
-// message, nor when the window is active again.
+// A screen reader speaks a notification as it is shown: after a draw, one is shown to it, its
+// text the picture's size, spoken once and put on a braille display, with the focus left where
+// it was; nothing after a press that brings a message, nor when the window is active again.
 void TestAccessibility::drawIsToldOnceAsANotification()
 {
     QFETCH(QString, text);
@@ -400,11 +416,14 @@ void TestAccessibility::drawIsToldOnceAsANotification()
     const AccessibilityRecorder recorder;
     form->Edit1->SetText(text.toStdString());
     form->Button1->Click();
-    QStringList heard;
+    QStringList heard, brailled;
     for (qsizetype i = 0; i < AccessibilityRecorder::of(notice, QAccessible::ObjectShow).size();
-         ++i)
-        heard << accessible->text(QAccessible::Name);
+         ++i) {
+        heard << (accessible->text(QAccessible::Name) + u' ' + brailledText(accessible)).trimmed();
+        brailled << brailledText(accessible);
+    }
     QCOMPARE(heard, told);
+    QCOMPARE(brailled, told);
     QCOMPARE(messages.isEmpty(), !told.isEmpty());
     QCOMPARE(QApplication::focusWidget(), button);
     // Never on the screen, nor among what a screen reader's review of the window reads.

@@ -165,38 +165,42 @@ void TestApplication::fitInto_data()
 {
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QRect>("area");
-    QTest::addColumn<QPoint>("placed");
+    QTest::addColumn<QRect>("fitted");
     const QSize form(323, 319);
     QTest::newRow("fits: stays") << QRect({397, 282}, form) << QRect(0, 0, 1280, 1024)
-                                 << QPoint(397, 282);
+                                 << QRect({397, 282}, form);
     QTest::newRow("fits exactly at the bottom-right corner")
-        << QRect({397, 282}, form) << QRect(0, 0, 720, 601) << QPoint(397, 282);
+        << QRect({397, 282}, form) << QRect(0, 0, 720, 601) << QRect({397, 282}, form);
     QTest::newRow("too low by one: up by one")
-        << QRect({397, 282}, form) << QRect(0, 0, 800, 600) << QPoint(397, 281);
+        << QRect({397, 282}, form) << QRect(0, 0, 800, 600) << QRect({397, 281}, form);
     QTest::newRow("too far right and low: back to the corner")
-        << QRect({397, 282}, form) << QRect(0, 0, 640, 480) << QPoint(317, 161);
+        << QRect({397, 282}, form) << QRect(0, 0, 640, 480) << QRect({317, 161}, form);
     QTest::newRow("a panel on the left and on top")
-        << QRect({10, 5}, form) << QRect(48, 24, 1232, 1000) << QPoint(48, 24);
+        << QRect({10, 5}, form) << QRect(48, 24, 1232, 1000) << QRect({48, 24}, form);
     QTest::newRow("an area away from the origin, a second screen")
-        << QRect({1900, 282}, form) << QRect(1280, 0, 800, 600) << QPoint(1757, 281);
-    QTest::newRow("wider than the area: its left edge")
-        << QRect({397, 100}, form) << QRect(0, 0, 300, 1024) << QPoint(0, 100);
-    QTest::newRow("larger than the area: its top-left corner")
-        << QRect({397, 282}, form) << QRect(0, 0, 320, 240) << QPoint(0, 0);
+        << QRect({1900, 282}, form) << QRect(1280, 0, 800, 600) << QRect({1757, 281}, form);
+    QTest::newRow("wider than the area: its left edge, as wide as the area")
+        << QRect({397, 100}, form) << QRect(0, 0, 300, 1024) << QRect(0, 100, 300, 319);
+    QTest::newRow("larger than the area: its top-left corner, the area's size")
+        << QRect({397, 282}, form) << QRect(0, 0, 320, 240) << QRect(0, 0, 320, 240);
+    QTest::newRow("three times the size, higher than a 1366 x 768 screen: as high as it")
+        << QRect(1191, 846, 969, 913) << QRect(0, 0, 1366, 768) << QRect(397, 0, 969, 768);
+    QTest::newRow("higher than an area below a top panel: as high as what the panel leaves")
+        << QRect(1191, 846, 969, 913) << QRect(0, 32, 1366, 736) << QRect(397, 32, 969, 736);
     QTest::newRow("an area of no size, a screen with no output: stays")
-        << QRect({397, 282}, form) << QRect() << QPoint(397, 282);
+        << QRect({397, 282}, form) << QRect() << QRect({397, 282}, form);
     QTest::newRow("an area of no width: stays")
-        << QRect({397, 282}, form) << QRect(0, 0, 0, 1024) << QPoint(397, 282);
+        << QRect({397, 282}, form) << QRect(0, 0, 0, 1024) << QRect({397, 282}, form);
     QTest::newRow("an area of no height: stays")
-        << QRect({397, 282}, form) << QRect(0, 0, 1280, 0) << QPoint(397, 282);
+        << QRect({397, 282}, form) << QRect(0, 0, 1280, 0) << QRect({397, 282}, form);
 }
 
 void TestApplication::fitInto()
 {
     QFETCH(QRect, frame);
     QFETCH(QRect, area);
-    QFETCH(QPoint, placed);
-    QCOMPARE(vcl::fitInto(frame, area), placed);
+    QFETCH(QRect, fitted);
+    QCOMPARE(vcl::fitInto(frame, area), fitted);
 }
 
 // Qt's offscreen screen is 800 pixels square, and frames windows with 2 pixels each side:

@@ -62,6 +62,12 @@ void TControl::SetBoundsRect(const TBounds &bounds)
     }
 }
 
+void TControl::SetDesignedBounds(const TBounds &designed)
+{
+    SetBoundsRect({vcl::scaledToDesktop(designed.Left), vcl::scaledToDesktop(designed.Top),
+                   vcl::scaledToDesktop(designed.Width), vcl::scaledToDesktop(designed.Height)});
+}
+
 void TControl::SetAlign(TAlign value)
 {
     align = value;

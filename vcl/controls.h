@@ -51,6 +51,9 @@ protected:
     // Owned by Owner, shown inside Parent (either may be null).
     TControl(TComponent *Owner, TControl *Parent, QWidget *widget);
 
+    // The bounds a description gives, at the desktop's text scale as the form's size is.
+    void SetDesignedBounds(const TBounds &designed);
+
     // The widget underneath as the class the control created it as.
     template<class Widget> Widget *widgetAs() const { return static_cast<Widget *>(widget); }
 

@@ -177,7 +177,7 @@ void showDialog(const String &message)
             QRect placed({}, frame);
             placed.moveCenter(sized ? screen->geometry().center()
                                     : owner->frameGeometry().center());
-            return placed.topLeft();
+            return placed;
         });
     }
     dialog.exec();

@@ -126,16 +126,20 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     }
     form->setAutoFillBackground(true);
     SetFont(description.Font);
-    form->resize(description.ClientWidth, description.ClientHeight);
+    form->resize(vcl::scaledToDesktop(description.ClientWidth),
+                 vcl::scaledToDesktop(description.ClientHeight));
     // The stored place, not centred: the left and top of the frame, moved only as far as it
-    // takes to bring the whole window onto the screen's free area.
-    const QPoint designed(description.Left, description.Top);
+    // takes to bring the whole window onto the screen's free area, and made smaller where it is
+    // larger than that area.
+    const QPoint designed(vcl::scaledToDesktop(description.Left),
+                          vcl::scaledToDesktop(description.Top));
     form->move(designed);
     vcl::keepPlaced(form, [designed](QSize frame) {
         const QScreen *screen = QGuiApplication::screenAt(designed);
         if (!screen)
             screen = QGuiApplication::primaryScreen();
-        return screen ? vcl::fitInto({designed, frame}, screen->availableGeometry()) : designed;
+        const QRect stored(designed, frame);
+        return screen ? vcl::fitInto(stored, screen->availableGeometry()) : stored;
     });
 }
 

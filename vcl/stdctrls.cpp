@@ -26,7 +26,7 @@ TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
     auto *label = widgetAs<QLabel>();
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetBoundsRect(description.Bounds);
+    SetDesignedBounds(description.Bounds);
 }
 
 String TLabel::Caption() const
@@ -125,7 +125,7 @@ TEdit::TEdit(TControl *Parent, const TEditDescription &description)
     : TControl(Parent, Parent, new EditWidget(vcl::toQString(description.Text)))
 {
     widgetAs<QLineEdit>()->setMaxLength(EditMaxLength);
-    SetBoundsRect(description.Bounds);
+    SetDesignedBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
 
@@ -166,7 +166,7 @@ TButton::TButton(TControl *Parent, const TButtonDescription &description)
     auto *button = widgetAs<ButtonWidget>();
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
-    SetBoundsRect(description.Bounds);
+    SetDesignedBounds(description.Bounds);
     SetTabOrder(description.TabOrder);
 }
 
@@ -257,7 +257,7 @@ TMemo::TMemo(TControl *Parent, const TMemoDescription &description)
     grid->setVerticalScrollBarPolicy(scrollBars);
     if (!description.ParentFont)
         SetFont(description.Font);
-    SetBoundsRect(description.Bounds);
+    SetDesignedBounds(description.Bounds);
     SetAlign(description.Align);
     SetAnchors(description.Anchors);
     SetTabOrder(description.TabOrder);

@@ -16,7 +16,7 @@ namespace {
 class Placer : public QObject
 {
 public:
-    Placer(QWidget *window, std::function<QPoint(QSize)> place)
+    Placer(QWidget *window, std::function<QRect(QSize)> place)
         : QObject(window), window(window), place(std::move(place))
     {
         apply();
@@ -46,11 +46,13 @@ private:
         done = !margins.isNull();
         if (done)
             window->removeEventFilter(this);
-        window->move(place(window->size().grownBy(margins)));
+        const QRect frame = place(window->size().grownBy(margins));
+        window->resize(frame.size().shrunkBy(margins));
+        window->move(frame.topLeft());
     }
 
     QWidget *window;
-    std::function<QPoint(QSize)> place;
+    std::function<QRect(QSize)> place;
     QMargins used;
     bool applied = false;
     bool done = false;
@@ -58,19 +60,21 @@ private:
 
 } // namespace
 
-QPoint fitInto(const QRect &frame, const QRect &area)
+QRect fitInto(const QRect &frame, const QRect &area)
 {
     // A screen with no active output is 0 x 0 to Qt: that says nothing of where windows fit.
     if (area.isEmpty())
-        return frame.topLeft();
+        return frame;
+    const QSize size = frame.size().boundedTo(area.size());
     const auto fit = [](int start, int length, int areaStart, int areaLength) {
         return std::max(std::min(start, areaStart + areaLength - length), areaStart);
     };
-    return {fit(frame.x(), frame.width(), area.x(), area.width()),
-            fit(frame.y(), frame.height(), area.y(), area.height())};
+    return {QPoint(fit(frame.x(), size.width(), area.x(), area.width()),
+                   fit(frame.y(), size.height(), area.y(), area.height())),
+            size};
 }
 
-void keepPlaced(QWidget *window, std::function<QPoint(QSize frame)> place)
+void keepPlaced(QWidget *window, std::function<QRect(QSize frame)> place)
 {
     if (onWayland())
         return;

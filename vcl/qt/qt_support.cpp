@@ -27,7 +27,25 @@ const Substitute substitutes[] = {
     {"Terminal", {"Terminus", "DejaVu Sans Mono"}, QFont::TypeWriter},
 };
 
+// KDE's own default size for its fonts.
+constexpr qreal KdeDefaultPoints = 10;
+
 } // namespace
+
+qreal desktopTextScale()
+{
+    // KDE's font setting reaches Qt as the platform theme's font, never as a resolution. (GNOME's
+    // text scaling does, on X11: its settings daemon folds it into Xft.dpi, by which Qt scales.)
+    if (!qApp || !qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(u"KDE"))
+        return 1;
+    const qreal points = QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF();
+    return std::max<qreal>(1, points / KdeDefaultPoints);
+}
+
+int scaledToDesktop(int size)
+{
+    return qRound(size * desktopTextScale());
+}
 
 QFont toQFont(const TFontDescription &font)
 {
@@ -41,7 +59,7 @@ QFont toQFont(const TFontDescription &font)
             QStringList families = s.families;
             // A face without outlines is drawn at its own pixel size whatever the scale: on a
             // screen that scales windows up, its scalable stand-in takes its place.
-            if (qApp && qApp->devicePixelRatio() > 1.0)
+            if (qApp && qApp->devicePixelRatio() * desktopTextScale() > 1.0)
                 families.removeIf([](const QString &f) { return !QFontDatabase::isScalable(f); });
             // The first one installed, alone: for a font of several families Qt has fontconfig
             // sort the fallbacks of each as it loads the font, not once a character is missing.
@@ -56,7 +74,7 @@ QFont toQFont(const TFontDescription &font)
         }
     }
     // A negative height is the character height without internal leading: Qt's pixel size.
-    result.setPixelSize(std::abs(font.Height));
+    result.setPixelSize(scaledToDesktop(std::abs(font.Height)));
     return result;
 }
 

@@ -24,6 +24,14 @@ inline String fromQString(const QString &text)
     return text.toLatin1().toStdString();
 }
 
+// How much larger than its default the desktop draws its text, 1 where it does not: the forms'
+// sizes and fonts are made larger by as much, as Qt makes everything larger on a screen of
+// higher resolution.
+qreal desktopTextScale();
+// A size of a form's description at the desktop's text scale.
+int scaledToDesktop(int size);
+
+// At the desktop's text scale.
 QFont toQFont(const TFontDescription &font);
 // The colour a description gives a widget of its own, over the theme's. A system colour gives
 // none: it names the theme's colour for that part of the kind of control it is given to, which
