@@ -9,6 +9,7 @@
 #include "targets.h"
 
 #include "main_form/main_form.h"
+#include "vcl/grid/ink.h"
 #include "vcl/grid/text_grid.h"
 #include "vcl/qt/freed_memory.h"
 
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -170,6 +172,74 @@ void scroll(benchmark::State &state)
     for (auto _ : state)
         pair.measure(repaint(largeGrid, largeStep), repaint(smallGrid, smallStep));
     pair.finish("small");
+}
+
+// A repaint of Memo1 of the largest picture at a zoom (the fit when 0, else in percent) against
+// the repaint at the font's own size, each at the middle of the picture. The counters say what
+// the ink of the picture takes beside its text, and how long finding it takes.
+void zoomRepaint(benchmark::State &state)
+{
+    vcl::TextGrid &grid = bench::memoView(*large);
+    const auto at = [&grid](int percent) {
+        if (percent == 0)
+            grid.zoomToFit();
+        else
+            grid.setZoom(percent / 100.0);
+        for (QScrollBar *bar : {grid.verticalScrollBar(), grid.horizontalScrollBar()})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+        grid.viewport()->repaint();
+    };
+    const int percent = int(state.range(0));
+    const auto repaintAt = [&](int zoom) {
+        return [&at, &grid, zoom] {
+            at(zoom);
+            return bench::timed([&grid] { grid.viewport()->repaint(); })();
+        };
+    };
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(repaintAt(percent), repaintAt(100));
+    pair.finish("actual");
+    vcl::GridInk ink;
+    const auto started = std::chrono::steady_clock::now();
+    ink.index(grid.content());
+    state.counters["index_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    state.counters["ink_part"] = double(ink.bytes()) / double(grid.content().characterCount());
+    at(100);
+}
+
+// One notch of Ctrl+wheel on Memo1 of the largest picture, from the event to the painted frame,
+// in and out in turn about the fit's zoom, against the repaint at the font's own size.
+void zoomStep(benchmark::State &state)
+{
+    vcl::TextGrid &grid = bench::memoView(*large);
+    grid.zoomToFit();
+    const QPointF centre = QRectF(grid.viewport()->rect()).center();
+    int angle = 120;
+    const auto notch = [&] {
+        const auto took = bench::timed([&] {
+            QWheelEvent wheel(centre, grid.viewport()->mapToGlobal(centre), {}, {0, angle},
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(grid.viewport(), &wheel);
+            grid.viewport()->repaint();
+        })();
+        angle = -angle;
+        return took;
+    };
+    const auto actual = [&grid] {
+        const qreal zoom = grid.zoom();
+        grid.setZoom(1);
+        const auto took = bench::timed([&grid] { grid.viewport()->repaint(); })();
+        grid.setZoom(zoom);
+        return took;
+    };
+    bench::Pair pair(state);
+    for (auto _ : state)
+        pair.measure(notch, actual);
+    pair.finish("actual");
+    grid.setZoom(1);
 }
 
 // The lines of Memo1 of the largest picture, and their length joined by "\n".
@@ -526,6 +596,9 @@ void registerBenchmarks()
     common("drawAfterRest", pressAfterRest)->Iterations(bench::LargestDrawIterations);
     common("view", newLines)->Iterations(4);
     common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+    for (const int percent : {0, 10, 50, 200})
+        common("zoom", zoomRepaint)->Arg(percent)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
+    common("zoomStep", zoomStep)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
     common("copy", copy)->MinTime(0.2);
     common("copyText", copyText)->MinTime(0.2);
     common("widen", widen)->MinTime(0.2);

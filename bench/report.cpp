@@ -135,6 +135,13 @@ void bench::printSummary(const Reporter &reporter)
            ViewTarget);
     s.time("repaint scrolled to the middle, " + scaled, "scroll", "small", Microseconds,
            ScrollTarget);
+    for (const char *zoom : {"0", "10", "50", "200"})
+        s.time(std::string("repaint of ") + largest + " at " +
+                   (zoom == std::string("0") ? std::string("the fit") : zoom + std::string(" %")) +
+                   " vs 100 %",
+               std::string("zoom/") + zoom, "actual", Microseconds, ZoomRepaintTarget);
+    s.time("Ctrl+wheel notch to painted frame, " + largest + " vs repaint at 100 %", "zoomStep",
+           "actual", Microseconds, NoTarget);
     s.time("Ctrl+A, Ctrl+C, clipboard read as bytes vs one join", "copy", "join", Milliseconds,
            CopyTarget);
     s.time("the same, read as a QString", "copyText", "join", Milliseconds, NoTarget);

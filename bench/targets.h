@@ -46,6 +46,8 @@ inline constexpr double DrawTarget = 0.05;
 inline constexpr double ViewTarget = 0.01;
 // A repaint of Memo1 scrolled to the middle of the largest picture, against the small one.
 inline constexpr double ScrollTarget = 1.2;
+// A repaint of the largest picture zoomed, against the same at the font's own size.
+inline constexpr double ZoomRepaintTarget = 2.0;
 // Ctrl+A, Ctrl+C and the clipboard's plain text read back as bytes, against joining the lines
 // into one string once.
 inline constexpr double CopyTarget = 1.5;
