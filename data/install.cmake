@@ -4,15 +4,15 @@
 include(GNUInstallDirs)
 
 foreach(size IN LISTS icon_sizes)
-    install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/stop-sign.png
+    install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${app_id}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
 install(TARGETS stop-sign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/data/stop-sign.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/data/${app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/io.github.stopsign.StopSign.metainfo.xml
+install(FILES ${PROJECT_SOURCE_DIR}/data/${app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the package's changelog, compressed as man-db and Debian read them; from

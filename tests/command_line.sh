@@ -12,7 +12,7 @@ name=$(basename "$program")
 here=$(dirname "$(realpath "$0")")
 source "$here/session_lib.sh"
 man_page=$(realpath "$here/../data/stop-sign.1")
-description=$(sed -n 's/^Comment=//p' "$here/../data/stop-sign.desktop")
+description=$(sed -n 's/^Comment=//p' "$here/../data/io.github.stopsign.StopSign.desktop")
 
 kept=()
 for variable in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do

@@ -94,8 +94,8 @@ void TestApplication::endsThoughItsTeardownHangs()
 void TestApplication::knownByItsDesktopEntry()
 {
     QCOMPARE(QCoreApplication::applicationFilePath().section(u'/', -1), "test_application");
-    QCOMPARE(QGuiApplication::desktopFileName(), "stop-sign");
-    QCOMPARE(QCoreApplication::applicationName(), "stop-sign");
+    QCOMPARE(QGuiApplication::desktopFileName(), "io.github.stopsign.StopSign");
+    QCOMPARE(QCoreApplication::applicationName(), "io.github.stopsign.StopSign");
 }
 
 // Every window has the program's icon in the sizes a window manager draws it at, each the PNG
@@ -107,7 +107,8 @@ void TestApplication::windowsCarryTheIcon()
     QCOMPARE(icon.availableSizes(), expected);
     for (const QSize &size : expected) {
         const QImage carried =
-            QImage(QStringLiteral(":/MAINICON/%1x%1/stop-sign.png").arg(size.width()))
+            QImage(QStringLiteral(":/MAINICON/%1x%1/io.github.stopsign.StopSign.png")
+                       .arg(size.width()))
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(carried.size(), size);
         QCOMPARE(icon.pixmap(size).toImage().convertToFormat(carried.format()), carried);
