@@ -1,5 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
+# The build's own makes, inside cmake --build, each say where they go in and out: noise.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup build program run test monkey install uninstall package bench fuzz memcheck clean
 
@@ -29,8 +31,9 @@ setup:
 # and the build folder stays the owner's to build in again.
 AS_OWNER := $(if $(and $(SUDO_USER),$(filter 0,$(shell id -u))),sudo -u $(SUDO_USER),)
 
+# Only CMake's warnings and errors, not what it found where.
 $(BUILD)/CMakeCache.txt: | setup
-	$(AS_OWNER) cmake -S . -B $(BUILD)
+	$(AS_OWNER) cmake -S . -B $(BUILD) --log-level=NOTICE
 
 # Everything: the program, its tests and the benchmarks.
 build: setup $(BUILD)/CMakeCache.txt
@@ -90,18 +93,29 @@ monkey: setup $(SANITIZE)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	    bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
 
 # The program, its desktop entry, icons, manual page and metainfo under PREFIX, stripped; DESTDIR
-# stages them elsewhere. uninstall removes what the last install wrote.
-PREFIX := /usr/local
+# stages them elsewhere. Both are taken from the environment or the command line. uninstall,
+# given the same DESTDIR, removes what the last install wrote and the folders it made, once empty.
+PREFIX ?= /usr/local
+STAGE := $(BUILD)/install-stage
+MADE_FOLDERS := $(BUILD)/install_folders.txt
 install: program
+	@# The folders this install makes: those of a staged copy that are not there yet.
+	@rm -rf $(STAGE) && $(AS_OWNER) env DESTDIR="$(abspath $(STAGE))" \
+	    cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null
+	@cd $(STAGE) && find . -mindepth 1 -type d -printf '/%P\n' | \
+	    while read -r folder; do test -d "$(DESTDIR)$$folder" || echo "$$folder"; done | \
+	    sort -u - $(if $(wildcard $(MADE_FOLDERS)),$(abspath $(MADE_FOLDERS))) >$(abspath $(MADE_FOLDERS)).new
+	@mv $(MADE_FOLDERS).new $(MADE_FOLDERS) && rm -rf $(STAGE)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
+# The manifest and the list of folders name them without DESTDIR.
 uninstall:
 	@test -s $(BUILD)/install_manifest.txt || \
 	    { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt lists what make install wrote"; exit 1; }
-	xargs -d '\n' rm -fv -- <$(BUILD)/install_manifest.txt
-	xargs -d '\n' -n 1 dirname <$(BUILD)/install_manifest.txt | grep '/stop-sign$$' | sort -u | \
-	    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
-	rm -f $(BUILD)/install_manifest.txt
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv --
+	@# The deepest first, each only if empty.
+	sed 's|^|$(DESTDIR)|' $(MADE_FOLDERS) | sort -r | xargs -r -d '\n' rmdir -v --ignore-fail-on-non-empty --
+	rm -f $(BUILD)/install_manifest.txt $(MADE_FOLDERS)
 
 # A Debian package, build/package/stop-sign_<version>_<arch>.deb, for apt-get install.
 package: program
