@@ -9,6 +9,13 @@ foreach(size IN LISTS icon_sizes)
 endforeach()
 
 install(TARGETS stop-sign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped as Debian's own strip does it: the compilers' version notes go with the symbols.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/stop-sign\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/data/${app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -56,4 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation, fonts-terminus-otb")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+# The same commit packs into the same bytes: every time in the package is the commit's.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/data/package_time.cmake)
+set(CPACK_STOP_SIGN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)
