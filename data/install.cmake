@@ -61,6 +61,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # not linked, so they are named here. (qt6-qpa-plugins holds only the VNC plugin.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation, fonts-terminus-otb")
+# Qt's own words (its menus' Undo, Copy, Select All) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
 # The same commit packs into the same bytes: every time in the package is the commit's.

@@ -27,6 +27,7 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-wayland fonts-liberation
         fail "Depends lacks $needed: $depends"
 done
 pass "it depends on Qt 6's runtime, its X11 and Wayland platform plugins and the two faces"
+check "it recommends Qt's translations" "$(dpkg-deb -f "$deb" Recommends)" qt6-translations-l10n
 
 # apt-get resolves the dependencies as it would for apt-get install ./stop-sign_*.deb.
 apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get"; }
