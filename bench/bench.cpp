@@ -500,6 +500,16 @@ void sayProgress(const char *name)
                  std::chrono::duration<double>(now - start).count(), name, runs);
 }
 
+// The extremes over a benchmark's repetitions, beside their median: its spread.
+double lowest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+double highest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
 void registerBenchmarks()
 {
     // A benchmark that throws is reported as failed, with the reason, and the others run on.
@@ -516,6 +526,8 @@ void registerBenchmarks()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(bench::Repetitions)
+            ->ComputeStatistics("min", lowest)
+            ->ComputeStatistics("max", highest)
             ->ReportAggregatesOnly(true);
     };
     // Where the program's side is far faster than its baseline, a minimum time would run the
