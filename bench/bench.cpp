@@ -538,9 +538,11 @@ void registerBenchmarks()
     common("drawAfterRest", pressAfterRest)->Iterations(bench::LargestDrawIterations);
     common("view", newLines)->Iterations(4);
     common("scroll", scroll)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
-    common("copy", copy)->MinTime(0.2);
-    common("copyText", copyText)->MinTime(0.2);
-    common("widen", widen)->MinTime(0.2);
+    // Each run of these writes tens of megabytes: enough of them that the fastest is one whose
+    // memory was already the process's.
+    common("copy", copy)->MinTime(0.5);
+    common("copyText", copyText)->MinTime(0.5);
+    common("widen", widen)->MinTime(0.5);
     common("rows", rows)->MinTime(0.2);
     const std::pair<const char *, Benchmark> accessibleCalls[] = {
         {"characterCount", characterCount}, {"range", range}, {"lineAtOffset", lineAtOffset}};
