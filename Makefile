@@ -97,25 +97,28 @@ monkey: setup $(SANITIZE)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 # given the same DESTDIR, removes what the last install wrote and the folders it made, once empty.
 PREFIX ?= /usr/local
 STAGE := $(BUILD)/install-stage
-MADE_FOLDERS := $(BUILD)/install_folders.txt
+INSTALLED_FILES := $(BUILD)/installed_files.txt
+MADE_FOLDERS := $(BUILD)/installed_folders.txt
+# What an install writes and the folders it makes, without DESTDIR: those of a staged copy, and
+# of them the folders not there yet. (CMake's install_manifest.txt is written over by cpack.)
 install: program
-	@# The folders this install makes: those of a staged copy that are not there yet.
 	@rm -rf $(STAGE) && $(AS_OWNER) env DESTDIR="$(abspath $(STAGE))" \
 	    cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null
+	@cd $(STAGE) && find . -mindepth 1 ! -type d -printf '/%P\n' | sort >$(abspath $(INSTALLED_FILES))
 	@cd $(STAGE) && find . -mindepth 1 -type d -printf '/%P\n' | \
 	    while read -r folder; do test -d "$(DESTDIR)$$folder" || echo "$$folder"; done | \
-	    sort -u - $(if $(wildcard $(MADE_FOLDERS)),$(abspath $(MADE_FOLDERS))) >$(abspath $(MADE_FOLDERS)).new
+	    sort -u - $(abspath $(wildcard $(MADE_FOLDERS))) >$(abspath $(MADE_FOLDERS)).new
 	@mv $(MADE_FOLDERS).new $(MADE_FOLDERS) && rm -rf $(STAGE)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# The manifest and the list of folders name them without DESTDIR.
 uninstall:
-	@test -s $(BUILD)/install_manifest.txt || \
-	    { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt lists what make install wrote"; exit 1; }
-	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -fv --
+	@test -s $(INSTALLED_FILES) || \
+	    { echo "Nothing to uninstall: $(INSTALLED_FILES) lists what make install wrote"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(INSTALLED_FILES) | xargs -d '\n' rm -fv --
 	@# The deepest first, each only if empty.
-	sed 's|^|$(DESTDIR)|' $(MADE_FOLDERS) | sort -r | xargs -r -d '\n' rmdir -v --ignore-fail-on-non-empty --
-	rm -f $(BUILD)/install_manifest.txt $(MADE_FOLDERS)
+	sed 's|^|$(DESTDIR)|' /dev/null $(wildcard $(MADE_FOLDERS)) | sort -r | \
+	    xargs -r -d '\n' rmdir -v --ignore-fail-on-non-empty --
+	rm -f $(INSTALLED_FILES) $(MADE_FOLDERS)
 
 # A Debian package, build/package/stop-sign_<version>_<arch>.deb, for apt-get install.
 package: program

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make install and make uninstall from the build at $1, as a packager stages them (DESTDIR) and as
-# a user installs into a prefix of their own (PREFIX, from the environment): every file installed
-# where asked, and after the uninstall no file and no folder the install made, while a file and
-# an empty folder that were there before stay.
+# a user installs into a prefix of their own (PREFIX, from the environment), with a package made
+# between the two: every file installed where asked, and after the uninstall no file and no
+# folder the install made, while a file and an empty folder that were there before stay.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
@@ -10,7 +10,7 @@ source "$here/session_lib.sh"
 project=$(realpath "$here/..")
 
 # The build's record of a real install, which these write over, is put back at the end.
-records=(install_manifest.txt install_folders.txt)
+records=(installed_files.txt installed_folders.txt)
 mkdir "$work/records"
 for record in "${records[@]}"; do
     [[ ! -e $build/$record ]] || cp -p "$build/$record" "$work/records/"
@@ -61,6 +61,9 @@ for ((row = 0; row < ${#installs[@]}; row += 4)); do
         share/applications/io.github.stopsign.StopSign.desktop; do
         [[ -f $root/$file ]] || fail "$what: no $root/$file"
     done
+    # A package made in between, whose cpack installs too, changes nothing of what is removed.
+    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >>"$work/make.log" 2>&1 ||
+        { cat "$work/make.log" >&2; fail "cpack"; }
     make_in_project uninstall "${arguments[@]}"
     for variable in "${environment[@]}"; do unset "${variable%%=*}"; done
 
