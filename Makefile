@@ -1,5 +1,7 @@
 BUILD := build
 JOBS := $(shell nproc)
+# The build's own makes, inside cmake --build, each say where they go in and out: noise.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all setup build program run test monkey install uninstall package bench fuzz memcheck clean
 
@@ -29,8 +31,9 @@ setup:
 # and the build folder stays the owner's to build in again.
 AS_OWNER := $(if $(and $(SUDO_USER),$(filter 0,$(shell id -u))),sudo -u $(SUDO_USER),)
 
+# Only CMake's warnings and errors, not what it found where.
 $(BUILD)/CMakeCache.txt: | setup
-	$(AS_OWNER) cmake -S . -B $(BUILD)
+	$(AS_OWNER) cmake -S . -B $(BUILD) --log-level=NOTICE
 
 # Everything: the program, its tests and the benchmarks.
 build: setup $(BUILD)/CMakeCache.txt
@@ -90,18 +93,32 @@ monkey: setup $(SANITIZE)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	    bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
 
 # The program, its desktop entry, icons, manual page and metainfo under PREFIX, stripped; DESTDIR
-# stages them elsewhere. uninstall removes what the last install wrote.
-PREFIX := /usr/local
+# stages them elsewhere. Both are taken from the environment or the command line. uninstall,
+# given the same DESTDIR, removes what the last install wrote and the folders it made, once empty.
+PREFIX ?= /usr/local
+STAGE := $(BUILD)/install-stage
+INSTALLED_FILES := $(BUILD)/installed_files.txt
+MADE_FOLDERS := $(BUILD)/installed_folders.txt
+# What an install writes and the folders it makes, without DESTDIR: those of a staged copy, and
+# of them the folders not there yet. (CMake's install_manifest.txt is written over by cpack.)
 install: program
+	@rm -rf $(STAGE) && $(AS_OWNER) env DESTDIR="$(abspath $(STAGE))" \
+	    cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null
+	@cd $(STAGE) && find . -mindepth 1 ! -type d -printf '/%P\n' | sort >$(abspath $(INSTALLED_FILES))
+	@cd $(STAGE) && find . -mindepth 1 -type d -printf '/%P\n' | \
+	    while read -r folder; do test -d "$(DESTDIR)$$folder" || echo "$$folder"; done | \
+	    sort -u - $(abspath $(wildcard $(MADE_FOLDERS))) >$(abspath $(MADE_FOLDERS)).new
+	@mv $(MADE_FOLDERS).new $(MADE_FOLDERS) && rm -rf $(STAGE)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 uninstall:
-	@test -s $(BUILD)/install_manifest.txt || \
-	    { echo "Nothing to uninstall: $(BUILD)/install_manifest.txt lists what make install wrote"; exit 1; }
-	xargs -d '\n' rm -fv -- <$(BUILD)/install_manifest.txt
-	xargs -d '\n' -n 1 dirname <$(BUILD)/install_manifest.txt | grep '/stop-sign$$' | sort -u | \
-	    xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
-	rm -f $(BUILD)/install_manifest.txt
+	@test -s $(INSTALLED_FILES) || \
+	    { echo "Nothing to uninstall: $(INSTALLED_FILES) lists what make install wrote"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(INSTALLED_FILES) | xargs -d '\n' rm -fv --
+	@# The deepest first, each only if empty.
+	sed 's|^|$(DESTDIR)|' /dev/null $(wildcard $(MADE_FOLDERS)) | sort -r | \
+	    xargs -r -d '\n' rmdir -v --ignore-fail-on-non-empty --
+	rm -f $(INSTALLED_FILES) $(MADE_FOLDERS)
 
 # A Debian package, build/package/stop-sign_<version>_<arch>.deb, for apt-get install.
 package: program

@@ -570,6 +570,16 @@ void sayProgress(const char *name)
                  std::chrono::duration<double>(now - start).count(), name, runs);
 }
 
+// The extremes over a benchmark's repetitions, beside their median: its spread.
+double lowest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+double highest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
 void registerBenchmarks()
 {
     // A benchmark that throws is reported as failed, with the reason, and the others run on.
@@ -586,6 +596,8 @@ void registerBenchmarks()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(bench::Repetitions)
+            ->ComputeStatistics("min", lowest)
+            ->ComputeStatistics("max", highest)
             ->ReportAggregatesOnly(true);
     };
     // Where the program's side is far faster than its baseline, a minimum time would run the
@@ -599,9 +611,11 @@ void registerBenchmarks()
     for (const int percent : {0, 10, 50, 200})
         common("zoom", zoomRepaint)->Arg(percent)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
     common("zoomStep", zoomStep)->Unit(benchmark::kMicrosecond)->MinTime(0.1);
-    common("copy", copy)->MinTime(0.2);
-    common("copyText", copyText)->MinTime(0.2);
-    common("widen", widen)->MinTime(0.2);
+    // Each run of these writes tens of megabytes: enough of them that the fastest is one whose
+    // memory was already the process's.
+    common("copy", copy)->MinTime(0.5);
+    common("copyText", copyText)->MinTime(0.5);
+    common("widen", widen)->MinTime(0.5);
     common("rows", rows)->MinTime(0.2);
     const std::pair<const char *, Benchmark> accessibleCalls[] = {
         {"characterCount", characterCount}, {"range", range}, {"lineAtOffset", lineAtOffset}};

@@ -1,5 +1,6 @@
 #include "pair.h"
 
+#include <algorithm>
 #include <utility>
 
 std::function<double()> bench::timed(std::function<void()> work)
@@ -24,14 +25,14 @@ double bench::Pair::measure(const std::function<double()> &program,
     }
     programFirst = !programFirst;
     state.SetIterationTime(programTime);
-    baselineSum += baselineTime;
-    ratioSum += programTime / baselineTime;
+    programFastest = std::min(programFastest, programTime);
+    baselineFastest = std::min(baselineFastest, baselineTime);
     return programTime;
 }
 
 void bench::Pair::finish(const std::string &baselineName)
 {
-    using benchmark::Counter;
-    state.counters[baselineName + "_ms"] = Counter(baselineSum * 1e3, Counter::kAvgIterations);
-    state.counters["ratio"] = Counter(ratioSum, Counter::kAvgIterations);
+    state.counters["ms"] = programFastest * 1e3;
+    state.counters[baselineName + "_ms"] = baselineFastest * 1e3;
+    state.counters["ratio"] = programFastest / baselineFastest;
 }

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +23,13 @@ constexpr Unit Microseconds {"us", 1e6};
 
 constexpr double NoTarget = 0;
 
+std::string spreadText(double low, double high)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "(%.3g to %.3g)", low, high);
+    return text;
+}
+
 class Summary
 {
 public:
@@ -29,9 +39,9 @@ public:
     void time(const std::string &what, const std::string &benchmark, const std::string &baseline,
               Unit unit, double target) const
     {
-        line(what, benchmark, target, [&](const Median &m) {
-            return Figures {m.seconds * unit.perSecond, m[baseline + "_ms"] / 1e3 * unit.perSecond,
-                            unit.name, m["ratio"]};
+        line(what, benchmark, target, "ratio", [&](const Median &m) {
+            return Figures {m["ms"] / 1e3 * unit.perSecond,
+                            m[baseline + "_ms"] / 1e3 * unit.perSecond, unit.name, m["ratio"]};
         });
     }
 
@@ -40,7 +50,7 @@ public:
                   const std::string &baseline, const std::string &ratio, const char *unit,
                   double target) const
     {
-        line(what, benchmark, target, [&](const Median &m) {
+        line(what, benchmark, target, ratio, [&](const Median &m) {
             return Figures {m[value], m[baseline], unit, m[ratio]};
         });
     }
@@ -56,7 +66,7 @@ private:
     };
 
     void line(const std::string &what, const std::string &benchmark, double target,
-              const std::function<Figures(const Median &)> &figures) const
+              const std::string &ratio, const std::function<Figures(const Median &)> &figures) const
     {
         std::printf("  %-50s", what.c_str());
         const Median *m = reporter.at(benchmark);
@@ -66,8 +76,13 @@ private:
             return;
         }
         const Figures f = figures(*m);
-        std::printf(" %10.2f %-2s vs %10.2f %-2s %7.3g x", f.value, f.unit, f.base, f.unit,
-                    f.ratio);
+        // The ratio's spread over the repetitions: a difference smaller than it is no figure.
+        const auto low = m->lowest.find(ratio), high = m->highest.find(ratio);
+        const std::string spread = low != m->lowest.end() && high != m->highest.end()
+            ? spreadText(low->second, high->second)
+            : "";
+        std::printf(" %10.2f %-2s vs %10.2f %-2s %7.3g x %-15s", f.value, f.unit, f.base, f.unit,
+                    f.ratio, spread.c_str());
         if (target != NoTarget)
             std::printf("   target <= %.2f x   %s", target, f.ratio <= target ? "holds" : "MISSED");
         std::printf("\n");
@@ -77,6 +92,10 @@ private:
 };
 
 } // namespace
+
+bench::Reporter::Reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+{
+}
 
 double bench::Reporter::Median::operator[](const std::string &name) const
 {
@@ -92,13 +111,21 @@ void bench::Reporter::ReportRuns(const std::vector<Run> &runs)
             run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
         if (run.error_occurred)
             failures[name] = run.error_message;
-        if (run.aggregate_name != "median")
-            continue;
         Median &median = medians[name];
-        median.seconds =
-            run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        std::map<std::string, double> *kept = nullptr;
+        if (run.aggregate_name == "median") {
+            median.seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            kept = &median.counters;
+        } else if (run.aggregate_name == "min") {
+            kept = &median.lowest;
+        } else if (run.aggregate_name == "max") {
+            kept = &median.highest;
+        } else {
+            continue;
+        }
         for (const auto &[counter, value] : run.counters)
-            median.counters[counter] = value.value;
+            (*kept)[counter] = value.value;
     }
 }
 
@@ -121,7 +148,8 @@ void bench::printSummary(const Reporter &reporter)
     const std::string small = std::to_string(SmallSide);
     const std::string scaled = largest + " vs " + small;
 
-    std::printf("\nRatios, medians of this run:\n");
+    std::printf("\nRatios, medians of this run, and in brackets their lowest and highest over "
+                "its repetitions:\n");
     for (const DrawRun &run : DrawRuns) {
         const std::string side = std::to_string(run.side);
         s.time("press until painted, " + side + " vs floor", "draw/" + side, "floor", Milliseconds,

@@ -11,15 +11,17 @@
 
 namespace bench {
 
-// Keeps the median of each benchmark's time and counters, and why any run failed, for the
-// summary.
+// Keeps the median of each benchmark's time and counters, their lowest and highest over the
+// repetitions, and why any run failed, for the summary. Colours only a terminal's output.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
+    Reporter();
+
     struct Median
     {
         double seconds = 0;
-        std::map<std::string, double> counters;
+        std::map<std::string, double> counters, lowest, highest;
 
         // The counter's value, 0 if the benchmark did not set it.
         double operator[](const std::string &name) const;

@@ -4,15 +4,22 @@
 include(GNUInstallDirs)
 
 foreach(size IN LISTS icon_sizes)
-    install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/stop-sign.png
+    install(FILES ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${app_id}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
 install(TARGETS stop-sign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripped as Debian's own strip does it: the compilers' version notes go with the symbols.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/stop-sign\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/data/stop-sign.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/data/${app_id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/io.github.stopsign.StopSign.metainfo.xml
+install(FILES ${PROJECT_SOURCE_DIR}/data/${app_id}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the package's changelog, compressed as man-db and Debian read them; from
@@ -54,6 +61,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # not linked, so they are named here. (qt6-qpa-plugins holds only the VNC plugin.)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-liberation, fonts-terminus-otb")
+# Qt's own words (its menus' Undo, Copy, Select All) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+# The same commit packs into the same bytes: every time in the package is the commit's.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/data/package_time.cmake)
+set(CPACK_STOP_SIGN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 include(CPack)

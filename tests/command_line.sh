@@ -12,20 +12,21 @@ name=$(basename "$program")
 here=$(dirname "$(realpath "$0")")
 source "$here/session_lib.sh"
 man_page=$(realpath "$here/../data/stop-sign.1")
-description=$(sed -n 's/^Comment=//p' "$here/../data/stop-sign.desktop")
+description=$(sed -n 's/^Comment=//p' "$here/../data/io.github.stopsign.StopSign.desktop")
 
+kept=()
+for variable in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [[ -z ${!variable:-} ]] || kept+=("$variable=${!variable}")
+done
 # Runs the program in a folder of its own, in a clean environment (no DISPLAY, no
 # WAYLAND_DISPLAY) with the settings given, under a timeout: a program that got as far as its
 # window is still running after 3 seconds, and ends with status 124. The sanitizers' settings, in
 # their build, stay. Leaves its status, standard output and standard error in the folder.
 invoke() { # case, settings (name=value)..., --, arguments...
-    local case=$1 settings=() kept=() variable status=0
+    local case=$1 settings=() status=0
     shift
     while [[ $1 != -- ]]; do settings+=("$1") && shift; done
     shift
-    for variable in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
-        [[ -z ${!variable:-} ]] || kept+=("$variable=${!variable}")
-    done
     mkdir -p "$work/$case"
     (cd "$work/$case" &&
         exec env -i PATH="$PATH" HOME="$work" "${kept[@]}" "${settings[@]}" \
@@ -58,7 +59,10 @@ for help in --help -h; do
     # Qt's options are one line of their own, not one each.
     ! grep -qE -- '-(platformpluginpath|qwindowgeometry|stylesheet)' <<<"$out" ||
         fail "help $help: lists Qt's options: $out"
-    grep -q -- "Qt's .*options.* accepted" <<<"$out" || fail "help $help: no word of Qt's options"
+    grep -qz -- "Qt's .*options.* accepted" <<<"$out" || fail "help $help: no word of Qt's options"
+    # Under the usage line, which holds the program's path, nothing wider than 72 columns.
+    wide=$(tail -n +2 <<<"$out" | awk 'length > 72') || true
+    check "help $help: no line wider than 72 columns" "$wide" ""
     pass "help $help: the usage, the description and the two options"
 done
 usage=$(head -n -2 <<<"$out")
@@ -69,21 +73,43 @@ for option in --version -v; do
     pass "version $option: \"$out\""
 done
 
+# An answer that cannot be written, to a full device or to a standard output that is closed: said
+# on standard error, with a status that is not 0.
+for option in --help --version; do
+    for where in /dev/full closed; do
+        status=0
+        if [[ $where == closed ]]; then
+            err=$(env -i PATH="$PATH" HOME="$work" "${kept[@]}" timeout 3 "$program" "$option" \
+                2>&1 >&-) ||
+                status=$?
+        else
+            err=$(env -i PATH="$PATH" HOME="$work" "${kept[@]}" timeout 3 "$program" "$option" \
+                2>&1 >"$where") ||
+                status=$?
+        fi
+        [[ $status -ne 0 && $status -ne 124 ]] ||
+            fail "$option to $where: exit status $status, as if it had been written"
+        [[ $err == "$name: write error: "* ]] || fail "$option to $where: on standard error: $err"
+        pass "$option to $where: status $status and \"$err\""
+    done
+done
+
 # Mistakes, each named on the first line of standard error and followed by the usage; nothing on
 # standard output, and no window: with no display, the QApplication would have ended the program
 # with status 1, and on the offscreen platform it would still be running.
 mistakes=(
     # case                                 named     arguments
-    "an unknown long option"               bogus     --bogus
-    "an unknown short option"              x         -x
-    "an unknown single-dash word"          bogus     -bogus
+    "an unknown long option"               --bogus   --bogus
+    "an unknown long option with a value"  --bogus   --bogus=1
+    "an unknown short option"              -x        -x
+    "an unknown single-dash word"          -bogus    -bogus
     "an argument"                          stray     stray
     "an argument after Qt's options"       stray     "-reverse -style fusion stray"
     "an argument after the end of options" stray     "-- stray"
     "Qt's option without its value"        -platform -platform
     "a value given to Qt's flag"           -reverse  -reverse=yes
     "Qt's value after = where Qt needs a space" -platform -platform=offscreen
-    "--help beside an unknown option"      bogus     "--help --bogus"
+    "--help beside an unknown option"      --bogus   "--help --bogus"
 )
 for ((row = 0; row < ${#mistakes[@]}; row += 3)); do
     what=${mistakes[row]} named=${mistakes[row + 1]}
@@ -142,6 +168,11 @@ for option in --help --version $options; do
     grep -qF -- "${option//-/\\-}" "$man_page" || fail "the manual page does not name $option"
 done
 pass "the manual page names every option"
+# Its header: the date of the latest release, as the metainfo gives it, and the version.
+release_date=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
+    "$here/../data/io.github.stopsign.StopSign.metainfo.xml" | head -1)
+check "the manual page's header" "$(grep '^\.TH ' "$man_page")" \
+    ".TH STOP-SIGN 1 $release_date \"$name $version\" \"User Commands\""
 if command -v man >/dev/null; then
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
         man --warnings -E UTF-8 -l -Tutf8 -Z "$man_page" 2>&1 >/dev/null)

@@ -10,7 +10,7 @@ source "$here/a11y_session.sh"
 accessibility_on
 
 start "$program"
-wait_for 10 on_the_bus stop-sign || true
+wait_for 10 on_the_bus io.github.stopsign.StopSign || true
 check "the window and its controls, each in its role" "$(probe controls)" "$(cat <<'CONTROLS'
 frame: STOP Sign
 label: How many points must have one side of the octagon ? [read-only]

@@ -142,10 +142,12 @@ side4=$(cat <<'PICTURE'
 PICTURE
 )
 
+# The desktop entry's name, which the desktop knows the program's windows by.
+app_id=$(basename "$(dirname "$(realpath "$0")")"/../data/*.desktop .desktop)
 title=stop-sign
 start "$program"
-check "with no X server the program runs as a Wayland client of app_id stop-sign" \
-    "$(cut -f2 <<<"$form_line")" "stop-sign"
+check "with no X server the program runs as a Wayland client of app_id $app_id" \
+    "$(cut -f2 <<<"$form_line")" "$app_id"
 client=$(client_size 1)
 check "the client area is the stored one" "$(cut -f4 <<<"$form_line")" "$client"
 
@@ -156,7 +158,7 @@ check "a press draws side 4" "$(picture)" "$side4"
 
 press_with 2
 dialog_line=$(view_named "$title") || fail "no message"
-check "the message's app_id" "$(cut -f2 <<<"$dialog_line")" "stop-sign"
+check "the message's app_id" "$(cut -f2 <<<"$dialog_line")" "$app_id"
 grim -g "$(rect_of "$(cut -f1 <<<"$dialog_line")")" "$shots/wayland-message.png"
 check "a side below 3 is answered with one reminder" "$(message Return)" \
     "Remember: The smallest side must be 3"
@@ -187,7 +189,7 @@ check "Qt printed nothing" "$(cat "$work/program.log")" ""
 cp "$program" "$work/StopSign.test.bin"
 title=Stopsign
 start "$work/StopSign.test.bin"
-check "a renamed copy's app_id" "$(cut -f2 <<<"$form_line")" "stop-sign"
+check "a renamed copy's app_id" "$(cut -f2 <<<"$form_line")" "$app_id"
 press_with 0
 check "a renamed copy's title" "$(message Return)" "Remember: The smallest side must be 3"
 swaymsg "[con_id=$form] kill" >/dev/null
@@ -204,7 +206,7 @@ kill "$app"
 wait "$app" || true
 QT_QPA_PLATFORM=wayland start "$program"
 check "QT_QPA_PLATFORM=wayland with an X server there: on Wayland" "$(cut -f2 <<<"$form_line")" \
-    "stop-sign"
+    "$app_id"
 swaymsg "[con_id=$form] kill" >/dev/null
 wait "$app"
 

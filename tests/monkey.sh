@@ -669,7 +669,7 @@ copy_action() {
 # The screen reader: questions about the box over the accessibility bus, from one reader for
 # the run of a seed (atspi_probe.py serve), which answers each the moment it comes.
 start_reader() {
-    wait_for 20 on_the_bus stop-sign || fail "the program did not come onto the accessibility bus"
+    wait_for 20 on_the_bus io.github.stopsign.StopSign || fail "the program did not come onto the accessibility bus"
     coproc reader { exec /usr/bin/python3 "$probe_script" serve 2>>"$work/reader.log"; }
     pids+=("$reader_PID")
     # The first question finds the box; until the program has shown it there, it fails.

@@ -7,11 +7,16 @@
 #include "vcl/dialogs.h"
 #include "vcl/qt/placement.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +24,8 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
 
 class TestApplication : public QObject
@@ -30,6 +37,8 @@ private slots:
     void endsThoughItsTeardownHangs_data();
     void endsThoughItsTeardownHangs();
     void knownByItsDesktopEntry();
+    void qtsWordsInTheUsersLanguage_data();
+    void qtsWordsInTheUsersLanguage();
     void windowsCarryTheIcon();
     void messageBelongsToTheMainForm();
     void messageFrameCentredOnTheMainFormsScreen();
@@ -94,8 +103,56 @@ void TestApplication::endsThoughItsTeardownHangs()
 void TestApplication::knownByItsDesktopEntry()
 {
     QCOMPARE(QCoreApplication::applicationFilePath().section(u'/', -1), "test_application");
-    QCOMPARE(QGuiApplication::desktopFileName(), "stop-sign");
-    QCOMPARE(QCoreApplication::applicationName(), "stop-sign");
+    QCOMPARE(QGuiApplication::desktopFileName(), "io.github.stopsign.StopSign");
+    QCOMPARE(QCoreApplication::applicationName(), "io.github.stopsign.StopSign");
+}
+
+// Run as a program of its own with this argument, in the language its environment gives, the
+// test prints the words of the text box's and the picture's right-click menus, one menu a line,
+// then the form's own texts.
+constexpr char MenuWords[] = "--print-menu-words";
+
+void TestApplication::qtsWordsInTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("editMenu");
+    QTest::addColumn<QString>("pictureMenu");
+    QTest::newRow("German: Qt's words in German")
+        << "de_DE.UTF-8"
+        << "&Rückgängig|Wieder&herstellen||&Ausschneiden|&Kopieren|Einf&ügen|Löschen||Alles "
+           "auswählen"
+        << "&Kopieren||Alles auswählen";
+    QTest::newRow("French: Qt's words in French")
+        << "fr_FR.UTF-8"
+        << "&Annuler|&Rétablir||Co&uper|Cop&ier|Co&ller|Supprimer||Tout sélectionner"
+        << "Cop&ier||Tout sélectionner";
+    QTest::newRow("no language: Qt's words in English")
+        << "C.UTF-8"
+        << "&Undo|&Redo||Cu&t|&Copy|&Paste|Delete||Select All"
+        << "&Copy||Select All";
+}
+
+// Qt's own words follow the user's language, as in any desktop's programs; the program's own
+// texts stay as they are.
+void TestApplication::qtsWordsInTheUsersLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, editMenu);
+    QFETCH(QString, pictureMenu);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LC_ALL"));
+    environment.remove(QStringLiteral("LC_MESSAGES"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LANG"), language);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(MenuWords)});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines =
+        QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList({editMenu, pictureMenu, "STOP Sign|Draw the STOP sign"}));
 }
 
 // Every window has the program's icon in the sizes a window manager draws it at, each the PNG
@@ -107,7 +164,8 @@ void TestApplication::windowsCarryTheIcon()
     QCOMPARE(icon.availableSizes(), expected);
     for (const QSize &size : expected) {
         const QImage carried =
-            QImage(QStringLiteral(":/MAINICON/%1x%1/stop-sign.png").arg(size.width()))
+            QImage(QStringLiteral(":/MAINICON/%1x%1/io.github.stopsign.StopSign.png")
+                       .arg(size.width()))
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(carried.size(), size);
         QCOMPARE(icon.pixmap(size).toImage().convertToFormat(carried.format()), carried);
@@ -273,6 +331,31 @@ int main(int argc, char *argv[])
     const QByteArrayView mode = argc == 2 ? QByteArrayView(argv[1]) : QByteArrayView();
     if (mode == WithoutAForm) {
         TApplication application(argc, argv);
+        return 0;
+    }
+    if (mode == MenuWords) {
+        TApplication application(argc, argv, StopSign, vcl::CommandLine::LeftToQt);
+        Application->CreateForm(Form1);
+        QWidget *form = Form1->Handle();
+        // The words alone: without the shortcuts Qt puts after some of them.
+        QCoreApplication::setAttribute(Qt::AA_DontShowShortcutsInContextMenus);
+        const auto words = [](const QMenu *menu) {
+            QStringList texts;
+            for (const QAction *action : menu->actions())
+                texts << action->text();
+            return texts.join(u'|');
+        };
+        const std::unique_ptr<QMenu> editMenu(
+            form->findChild<QLineEdit *>()->createStandardContextMenu());
+        std::printf("%s\n", qPrintable(words(editMenu.get())));
+        auto *picture = form->findChild<QAbstractScrollArea *>();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, {5, 5},
+                                picture->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(picture->viewport(), &click);
+        const auto *pictureMenu = picture->findChild<QMenu *>();
+        std::printf("%s\n", pictureMenu ? qPrintable(words(pictureMenu)) : "no menu");
+        std::printf("%s|%s\n", qPrintable(form->windowTitle()),
+                    qPrintable(form->findChild<QPushButton *>()->text()));
         return 0;
     }
     if (mode == HangingTeardown || mode == QuickTeardown || mode == NoRoomForAThread) {

@@ -164,7 +164,8 @@ TApplication::TApplication(int &argc, char **argv, const TApplicationDescription
     : TComponent(nullptr),
       qt(description && commandLine == vcl::CommandLine::Read
              ? vcl::startApplication(
-                   argc, argv, {description->Name, description->Description, description->Version})
+                   argc, argv,
+                   {description->Command, description->Description, description->Version})
              : vcl::startApplication(argc, argv))
 {
     Application = this;

@@ -34,6 +34,8 @@ struct TApplicationDescription
     // windows by it (Wayland's app_id, the class in X11's WM_CLASS) whatever the executable is
     // called.
     std::string_view Name;
+    // The executable's name, for the command line's answers where argv does not give it.
+    std::string_view Command;
     // The resource folder of the windows' icon: a <n>x<n>/<Name>.png in it for each size carried.
     std::string_view Icon;
     std::string_view Description;

@@ -4,10 +4,15 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vcl {
 
@@ -64,7 +69,22 @@ struct Answer
     int status;
     std::FILE *stream;
     QByteArray text;
+    QByteArray programName;
 };
+
+// The option as the user typed it, dashes and all, for a name the parser reports without them.
+QString asTyped(const QString &name, const QStringList &arguments)
+{
+    for (const QString &argument : arguments.sliced(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        const QString option = argument.section(u'=', 0, 0);
+        if (option.startsWith(u'-') &&
+            QStringView(option).sliced(option.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+            return option;
+    }
+    return name;
+}
 
 // The answer to the command line, if it takes one, rather than the window.
 std::optional<Answer> answerTo(int argc, char **argv, const ProgramText &program)
@@ -102,30 +122,38 @@ std::optional<Answer> answerTo(int argc, char **argv, const ProgramText &program
         arguments << QString::fromLocal8Bit(argv[i]);
     QString mistake;
     if (!parser.parse(arguments))
-        mistake = parser.errorText();
+        mistake = parser.unknownOptionNames().isEmpty()
+            ? parser.errorText()
+            : QStringLiteral("Unknown option '%1'.")
+                  .arg(asTyped(parser.unknownOptionNames().constFirst(), arguments));
     else if (const QString unread = valueQtWouldNotRead(arguments); !unread.isEmpty())
         mistake = QStringLiteral("Qt's option '%1' takes its value after a space.").arg(unread);
     else if (!parser.positionalArguments().isEmpty())
         mistake = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments()[0]);
     const QString usage = parser.helpText();
+    const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
     if (!mistake.isEmpty()) {
         return Answer {
             BadCommandLine, stderr,
             (QCoreApplication::applicationName() + QStringLiteral(": ") + mistake + u'\n' + usage)
-                .toLocal8Bit()};
+                .toLocal8Bit(),
+            name};
     }
+    // Every line within 72 columns, for a terminal narrower than 80.
     if (parser.isSet(help)) {
         return Answer {EXIT_SUCCESS, stdout,
                        (usage +
                         QStringLiteral("\nQt's own options, such as -platform, -style and "
-                                       "-reverse, are accepted as well.\n"))
-                           .toLocal8Bit()};
+                                       "-reverse,\nare accepted as well.\n"))
+                           .toLocal8Bit(),
+                       name};
     }
     if (parser.isSet(version)) {
         return Answer {EXIT_SUCCESS, stdout,
                        (QCoreApplication::applicationName() + u' ' +
                         QCoreApplication::applicationVersion() + u'\n')
-                           .toLocal8Bit()};
+                           .toLocal8Bit(),
+                       name};
     }
     return std::nullopt;
 }
@@ -138,8 +166,22 @@ void readCommandLine(int argc, char **argv, const ProgramText &program)
     // program is timed to the millisecond.
     if (argc < 2)
         return;
+    // A closed standard output is seen now: the application's first file would take its place.
+    const bool outputOpen = fcntl(STDOUT_FILENO, F_GETFD) != -1;
     if (const std::optional<Answer> answer = answerTo(argc, argv, program)) {
-        std::fputs(answer->text.constData(), answer->stream);
+        // An answer that could not be written, to a full disk or a closed stream, is no answer:
+        // said where it can be, with a status that does not claim success.
+        bool written = false;
+        if (answer->stream == stdout && !outputOpen)
+            errno = EBADF;
+        else
+            written = std::fputs(answer->text.constData(), answer->stream) >= 0 &&
+                std::fflush(answer->stream) == 0;
+        if (!written && answer->status == EXIT_SUCCESS) {
+            std::fprintf(stderr, "%s: write error: %s\n", answer->programName.constData(),
+                         std::strerror(errno));
+            std::exit(EXIT_FAILURE);
+        }
         std::exit(answer->status);
     }
 }

@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPluginLoader>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QTranslator>
 
 #include <fontconfig/fontconfig.h>
 
@@ -219,6 +222,18 @@ void keepPaintingThreads()
     meeting->left.acquire(arrived);
 }
 
+// Qt's own words (the menus' Undo, Copy, Select All) in the user's language, as Debian installs
+// Qt's translations; the program's own texts are English whatever the language.
+void translateQt(QApplication *application)
+{
+    auto *translator = new QTranslator(application);
+    if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 void awaitFontconfig()
@@ -243,6 +258,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
     handlerAfterStart = qInstallMessageHandler(holdStartMessage);
     auto qt = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(handlerAfterStart);
+    translateQt(qt.get());
     keepPaintingThreads();
     const std::lock_guard lock(startMessagesLock);
     for (const StartMessage &message : std::exchange(startMessages, {}))
