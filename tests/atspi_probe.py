@@ -2,13 +2,17 @@
 """Asks the running program over the accessibility bus what a screen reader would ask, and
 prints the answer.
 
-usage: atspi_probe.py apps | controls | active | count | text START END | line OFFSET
-                     | char OFFSET | word OFFSET | caret | selection | serve
+usage: atspi_probe.py apps | controls | active | message | count | text START END
+                     | line OFFSET | char OFFSET | word OFFSET | caret | selection | serve
 
 controls describes the window and each of its controls, and below a notification, indented, the
 parts that hold its text.
 
 active says whether the main window is the active one: "active" or "inactive".
+
+message gives the message now up as a screen reader speaks it with the focus on its button, the
+button's name and what labels it, then on a line of its own the middle of the button on the
+screen.
 
 serve answers such questions about the picture box (all but apps and controls) from standard
 input, one a line, each as soon as it comes, on one connection to the bus. There a text of more
@@ -61,6 +65,20 @@ def describe(accessible):
     if labels:
         line += f" (labelled by {', '.join(labels)})"
     return line
+
+
+def message():
+    for app in pyatspi.Registry.getDesktop(0):
+        for window in app or []:
+            if window is None or window.getRole() != pyatspi.ROLE_ALERT:
+                continue
+            for control in window:
+                if control is not None and control.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                    box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    print(describe(control))
+                    print(box.x + box.width // 2, box.y + box.height // 2)
+                    return
+    sys.exit("atspi_probe: no message with a button on the accessibility bus")
 
 
 def answer(box, command, args):
@@ -117,6 +135,8 @@ def run(command, args):
     elif command == "active":
         active = main_window().getState().contains(pyatspi.STATE_ACTIVE)
         print("active" if active else "inactive")
+    elif command == "message":
+        message()
     elif command == "serve":
         serve()
     else:

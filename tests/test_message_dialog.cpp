@@ -3,6 +3,7 @@
 // command goes on only once it has closed.
 
 #include "main_form/main_form.h"
+#include "measure/process_status.h"
 #include "vcl/dialogs.h"
 #include "vcl/qt/application_title.h"
 
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +57,8 @@ private slots:
     void messageDialogClosesWith_data();
     void messageDialogClosesWith();
     void messageKeepsItsSize();
+    void messageStaysOnTheScreen_data();
+    void messageStaysOnTheScreen();
     void ampersandsAreShownAsTheyAre();
     void closesOnTheReleaseOfAKeyWhosePressItSaw_data();
     void closesOnTheReleaseOfAKeyWhosePressItSaw();
@@ -180,6 +184,66 @@ void TestMessageDialog::messageKeepsItsSize()
     ShowMessage("Incorrect value");
     QVERIFY(!maximised);
     QCOMPARE(after, before);
+}
+
+void TestMessageDialog::messageStaysOnTheScreen_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("key");
+    const std::pair<const char *, QString> sheets[] = {
+        {"a padding of 30000 pixels", "* { padding: 30000px; }"},
+        {"type of 2000 pixels", "* { font-size: 2000px; }"},
+        {"a dialog and text of 100000 pixels a side",
+         "QDialog, QLabel { min-width: 100000px; min-height: 100000px; }"},
+    };
+    const std::pair<const char *, int> ways[] = {
+        {"Enter", Qt::Key_Return}, {"Escape", Qt::Key_Escape}, {"a click on OK", 0}};
+    for (const auto &[sheetName, sheet] : sheets)
+        for (const auto &[wayName, key] : ways)
+            QTest::addRow("%s, closed with %s", sheetName, wayName) << sheet << key;
+}
+
+// Whatever size a style sheet asks for, the message is no larger than the screen's room for a
+// window, its button is where a click reaches it, and drawing it takes no more than a few
+// megabytes: a window tens of thousands of pixels a side would take gigabytes.
+void TestMessageDialog::messageStaysOnTheScreen()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, key);
+    qApp->setStyleSheet(sheet);
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet({}); });
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowExposed(form->Handle()));
+    QCoreApplication::processEvents();
+    const long before = measure::residentKiB();
+
+    QRect frame, room, button, window;
+    long grown = 0;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCoreApplication::processEvents();
+        frame = dialog->frameGeometry();
+        room = dialog->screen()->availableGeometry();
+        window = dialog->rect();
+        auto *ok = dialog->findChild<QPushButton *>();
+        button = ok->geometry();
+        grown = measure::residentKiB() - before;
+        if (key)
+            QTest::keyClick(ok, Qt::Key(key));
+        else
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, button.center());
+        closed = !dialog->isVisible();
+        if (!closed)
+            dialog->reject();
+    });
+    ShowMessage("Remember: The smallest side must be 3");
+    QCOMPARE(frame & room, frame);
+    QVERIFY2(window.contains(button.center()), "the middle of the button is off the window");
+    QCOMPARE_LE(grown, 64 * 1024);
+    QVERIFY(closed);
 }
 
 // The message labels its OK button, and a label of a button reads "&" as a mnemonic's mark: each

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,17 +168,42 @@ void showDialog(const String &message)
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(text);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->activate();
+    // The size the text and the button ask for, but no more than the screen leaves for the
+    // window and a frame `border` larger: a style sheet may ask for any size, and a window tens
+    // of thousands of pixels a side takes gigabytes to draw. The text wraps within what is left;
+    // what still does not fit is cut.
+    const QSize wanted = layout->totalSizeHint();
+    const auto fitOnScreen = [&dialog, layout, screen, wanted](QSize border) {
+        const QSize room = (screen->availableGeometry().size() - border).expandedTo({1, 1});
+        const int width = std::min(wanted.width(), room.width());
+        const int height =
+            layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : wanted.height();
+        dialog.setFixedSize(width, std::min(height, room.height()));
+    };
+    // Until the window manager has framed the dialog, its frame is taken to be the form's.
+    const QMargins formFrame =
+        owner && owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
+    if (sized)
+        fitOnScreen({formFrame.left() + formFrame.right(), formFrame.top() + formFrame.bottom()});
+    else
+        dialog.setFixedSize(wanted);
 
-    // The whole framed dialog in the middle of the form's screen; on a screen of no size,
-    // centred over the form's frame, and without a form, where Qt and the window manager put it.
+    // The whole framed dialog in the middle of the form's screen, and within its room for
+    // windows; on a screen of no size, centred over the form's frame, and without a form, where
+    // Qt and the window manager put it.
     if (sized || owner) {
-        vcl::keepPlaced(&dialog, [screen, owner, sized](QSize frame) {
-            QRect placed({}, frame);
-            placed.moveCenter(sized ? screen->geometry().center()
-                                    : owner->frameGeometry().center());
-            return placed;
+        vcl::keepPlaced(&dialog, [&dialog, fitOnScreen, screen, owner, sized](QSize frame) {
+            if (!sized) {
+                QRect placed({}, frame);
+                placed.moveCenter(owner->frameGeometry().center());
+                return placed;
+            }
+            const QSize border = frame - dialog.size();
+            fitOnScreen(border);
+            QRect placed({}, dialog.size() + border);
+            placed.moveCenter(screen->geometry().center());
+            return vcl::fitInto(placed, screen->availableGeometry());
         });
     }
     dialog.exec();
