@@ -152,7 +152,10 @@ void TestApplication::qtsWordsInTheUsersLanguage()
     QCOMPARE(program.exitCode(), 0);
     const QStringList lines =
         QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines, QStringList({editMenu, pictureMenu, "STOP Sign|Draw the STOP sign"}));
+    // The zoom's entries are the program's own words, after Qt's.
+    const QString zoomEntries = "||Zoom &In|Zoom &Out|&Actual Size|&Fit to Page";
+    QCOMPARE(lines,
+             QStringList({editMenu, pictureMenu + zoomEntries, "STOP Sign|Draw the STOP sign"}));
 }
 
 // Every window has the program's icon in the sizes a window manager draws it at, each the PNG
