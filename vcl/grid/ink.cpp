@@ -1,6 +1,5 @@
 #include "vcl/grid/ink.h"
 
-#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -82,7 +81,7 @@ void GridInk::clear()
 
 void GridInk::index(const GridText &text)
 {
-    if (done)
+    if (done && rowRuns.size() == std::size_t(text.rowCount()) + 1)
         return;
     std::vector<Run> runs;
     std::vector<std::uint32_t> starts;
@@ -122,7 +121,9 @@ std::size_t GridInk::bytes() const
 }
 
 // Each row's cells are mapped to whole device pixels, every pixel a cell touches taking its ink
-// or its selection; an image of the exposed area takes them, one byte a pixel, and is drawn once.
+// or its selection, one byte a pixel; the pixels of each kind then go out as rectangles, a run of
+// equal pixels across and the same run on the rows below it one rectangle, so that what is
+// painted is the outline and the selection, not the view.
 void GridInk::paint(QPainter &painter, const Frame &frame)
 {
     index(frame.text);
@@ -134,14 +135,9 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
     const int height = int(std::ceil((frame.exposed.bottom() + 1) * ratio)) - y0;
     if (width <= 0 || height <= 0)
         return;
-    QImage image(width, height, QImage::Format_Indexed8);
-    if (image.isNull())
-        throw std::bad_alloc();
-    image.setColorTable({0, frame.textColor.rgba(), frame.highlightColor.rgba(),
-                         frame.highlightedTextColor.rgba()});
-    image.fill(0);
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
+    mask.assign(std::size_t(width) * std::size_t(height), 0);
+    uchar *const bits = mask.data();
+    const std::ptrdiff_t stride = width;
 
     const qreal pixels = l.scale * ratio;
     const qreal cell = grid_units::real(l.metrics.cell) * pixels;
@@ -160,6 +156,7 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
 
     const qsizetype selectionStart = frame.selectionStart;
     const qsizetype selectionEnd = frame.selectionEnd;
+    const bool anySelection = selectionStart < selectionEnd;
     const int rows = frame.text.rowCount();
     // The first row that reaches the exposed area.
     int row = std::clamp(l.top + int(std::floor((y0 / ratio) / l.scale / l.metrics.lineHeight)) - 1,
@@ -177,13 +174,17 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
         const qsizetype length = qsizetype(text.size());
 
         // The selection's part of this row, and the narrow bar of the line break after it.
-        const qsizetype start = std::max<qsizetype>(selectionStart - frame.text.rowStart(row), 0);
-        const qsizetype end = selectionEnd - frame.text.rowStart(row);
-        if (selectionStart < selectionEnd && end > 0 && start <= length) {
-            mark(x, qreal(start), qreal(std::min(end, length)), pixelTop, pixelBottom, Selected);
-            if (end > length) {
-                const qreal bar = l.metrics.lineHeight / 4.0 / grid_units::real(l.metrics.cell);
-                mark(x, qreal(length), qreal(length) + bar, pixelTop, pixelBottom, Selected);
+        if (anySelection) {
+            const qsizetype start =
+                std::max<qsizetype>(selectionStart - frame.text.rowStart(row), 0);
+            const qsizetype end = selectionEnd - frame.text.rowStart(row);
+            if (end > 0 && start <= length) {
+                mark(x, qreal(start), qreal(std::min(end, length)), pixelTop, pixelBottom,
+                     Selected);
+                if (end > length) {
+                    const qreal bar = l.metrics.lineHeight / 4.0 / grid_units::real(l.metrics.cell);
+                    mark(x, qreal(length), qreal(length) + bar, pixelTop, pixelBottom, Selected);
+                }
             }
         }
 
@@ -208,8 +209,60 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
             }
         }
     }
-    image.setDevicePixelRatio(ratio);
-    painter.drawImage(QPointF(x0 / ratio, y0 / ratio), image);
+
+    // The runs of each kind, row by row: a run the row above had too grows its rectangle down.
+    for (auto &kind : rectangles)
+        kind.clear();
+    open.clear();
+    for (int y = 0; y <= height; ++y) {
+        next.clear();
+        if (y < height) {
+            const uchar *line = bits + y * stride;
+            for (int px = 0; px < width;) {
+                if (line[px] == 0) {
+                    // Most of a row is background: eight pixels at a time past it.
+                    std::uint64_t word = 0;
+                    while (px + 8 <= width && (std::memcpy(&word, line + px, 8), word == 0))
+                        px += 8;
+                    while (px < width && line[px] == 0)
+                        ++px;
+                    continue;
+                }
+                const uchar kind = line[px];
+                int end = px + 1;
+                while (end < width && line[end] == kind)
+                    ++end;
+                next.push_back({px, end, y, kind});
+                px = end;
+            }
+        }
+        // Both lists run left to right: the runs that go on are found in one pass.
+        std::size_t below = 0;
+        for (const Span &span : open) {
+            while (below < next.size() && next[below].left < span.left)
+                ++below;
+            if (below < next.size() && next[below].left == span.left &&
+                next[below].right == span.right && next[below].kind == span.kind) {
+                next[below].top = span.top;
+                ++below;
+            } else {
+                rectangles[span.kind - 1].push_back(
+                    QRectF((x0 + span.left) / ratio, (y0 + span.top) / ratio,
+                           (span.right - span.left) / ratio, (y - span.top) / ratio));
+            }
+        }
+        std::swap(open, next);
+    }
+    const QColor colours[] = {frame.textColor, frame.highlightColor, frame.highlightedTextColor};
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (std::size_t kind = 0; kind < rectangles.size(); ++kind) {
+        if (rectangles[kind].empty())
+            continue;
+        painter.setBrush(colours[kind]);
+        painter.drawRects(rectangles[kind].data(), int(rectangles[kind].size()));
+    }
+    painter.restore();
 
     // The caret inverts what is under it, a line's height at the least a pixel.
     if (frame.caret) {

@@ -11,7 +11,9 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRectF>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -65,7 +67,18 @@ public:
     void paint(QPainter &painter, const Frame &frame);
 
 private:
+    // A run of equal pixels on a row, and the row its rectangle began on.
+    struct Span
+    {
+        int left, right, top;
+        uchar kind;
+    };
+
     bool done = false;
+    // What one paint works in, kept from paint to paint.
+    std::vector<uchar> mask;
+    std::vector<Span> open, next;
+    std::array<std::vector<QRectF>, 3> rectangles;
     std::vector<Run> allRuns;
     // Where each row's runs begin in allRuns, and one past the last row's.
     std::vector<std::uint32_t> rowRuns;
