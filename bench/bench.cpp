@@ -44,6 +44,8 @@ TForm1 *form;
 // Memo1 of these two holds the largest and the small picture throughout.
 TForm1 *large;
 TForm1 *small;
+// Memo1 of this one holds the largest picture too, zoomed.
+TForm1 *zoomed;
 QPlainTextEdit *floorEdit;
 vcl::TextGrid *view;
 TStrings viewLines;
@@ -175,30 +177,35 @@ void scroll(benchmark::State &state)
 }
 
 // A repaint of Memo1 of the largest picture at a zoom (the fit when 0, else in percent) against
-// the repaint at the font's own size, each at the middle of the picture. The counters say what
-// the ink of the picture takes beside its text, and how long finding it takes.
+// the repaint of another at the font's own size, both at the middle of the picture. As in the
+// scrolling benchmark, each repaint follows a step of the bar, so that it shows rows it did not
+// show before; at the fit there is nothing to scroll, and the repaint is of the same view. The
+// counters say what the ink of the picture takes beside its text, and how long finding it takes.
 void zoomRepaint(benchmark::State &state)
 {
-    vcl::TextGrid &grid = bench::memoView(*large);
-    const auto at = [&grid](int percent) {
-        if (percent == 0)
-            grid.zoomToFit();
-        else
-            grid.setZoom(percent / 100.0);
-        for (QScrollBar *bar : {grid.verticalScrollBar(), grid.horizontalScrollBar()})
-            bar->setValue((bar->minimum() + bar->maximum()) / 2);
-        grid.viewport()->repaint();
-    };
+    vcl::TextGrid &grid = bench::memoView(*zoomed);
+    vcl::TextGrid &actual = bench::memoView(*large);
     const int percent = int(state.range(0));
-    const auto repaintAt = [&](int zoom) {
-        return [&at, &grid, zoom] {
-            at(zoom);
-            return bench::timed([&grid] { grid.viewport()->repaint(); })();
+    if (percent == 0)
+        grid.zoomToFit();
+    else
+        grid.setZoom(percent / 100.0);
+    for (vcl::TextGrid *on : {&grid, &actual})
+        for (QScrollBar *bar : {on->verticalScrollBar(), on->horizontalScrollBar()})
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+    grid.viewport()->repaint();
+    const auto repaint = [](vcl::TextGrid &on, int &step) {
+        return [&on, &step] {
+            QScrollBar *bar = on.verticalScrollBar();
+            bar->setValue(bar->value() + step * bar->singleStep());
+            step = -step;
+            return bench::timed([&on] { on.viewport()->repaint(); })();
         };
     };
+    int step = 1, actualStep = 1;
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(repaintAt(percent), repaintAt(100));
+        pair.measure(repaint(grid, step), repaint(actual, actualStep));
     pair.finish("actual");
     vcl::GridInk ink;
     const auto started = std::chrono::steady_clock::now();
@@ -207,14 +214,15 @@ void zoomRepaint(benchmark::State &state)
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
     state.counters["ink_part"] = double(ink.bytes()) / double(grid.content().characterCount());
-    at(100);
+    grid.setZoom(1);
 }
 
 // One notch of Ctrl+wheel on Memo1 of the largest picture, from the event to the painted frame,
 // in and out in turn about the fit's zoom, against the repaint at the font's own size.
 void zoomStep(benchmark::State &state)
 {
-    vcl::TextGrid &grid = bench::memoView(*large);
+    vcl::TextGrid &grid = bench::memoView(*zoomed);
+    vcl::TextGrid &actual = bench::memoView(*large);
     grid.zoomToFit();
     const QPointF centre = QRectF(grid.viewport()->rect()).center();
     int angle = 120;
@@ -228,16 +236,16 @@ void zoomStep(benchmark::State &state)
         angle = -angle;
         return took;
     };
-    const auto actual = [&grid] {
-        const qreal zoom = grid.zoom();
-        grid.setZoom(1);
-        const auto took = bench::timed([&grid] { grid.viewport()->repaint(); })();
-        grid.setZoom(zoom);
-        return took;
+    int step = 1;
+    const auto repaint = [&actual, &step] {
+        QScrollBar *bar = actual.verticalScrollBar();
+        bar->setValue(bar->value() + step);
+        step = -step;
+        return bench::timed([&actual] { actual.viewport()->repaint(); })();
     };
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(notch, actual);
+        pair.measure(notch, repaint);
     pair.finish("actual");
     grid.setZoom(1);
 }
@@ -649,14 +657,16 @@ int main(int argc, char *argv[])
     Application->CreateForm(Form1);
     Application->CreateForm(large);
     Application->CreateForm(small);
+    Application->CreateForm(zoomed);
     form = Form1;
-    for (TForm1 *on : {form, large, small}) {
+    for (TForm1 *on : {form, large, small, zoomed}) {
         on->Show();
         bench::waitForPaint(on->Handle());
     }
     try {
         drawOn(*large, LargestSide);
         drawOn(*small, bench::SmallSide);
+        drawOn(*zoomed, LargestSide);
         bench::restNow(*large);
         bench::restNow(*small);
     } catch (const std::exception &e) {

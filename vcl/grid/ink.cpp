@@ -74,50 +74,89 @@ enum : uchar { Ink = 1, Selected = 2 };
 void GridInk::clear()
 {
     done = false;
-    allRuns = {};
-    rowRuns = {};
-    dense = {};
+    levels = {};
+    drawn.reset();
 }
+
+namespace {
+
+// The union of two sorted lists of runs.
+void unite(std::span<const GridInk::Run> a, std::span<const GridInk::Run> b,
+           std::vector<GridInk::Run> &out)
+{
+    const std::size_t first = out.size();
+    auto i = a.begin();
+    auto j = b.begin();
+    while (i != a.end() || j != b.end()) {
+        const GridInk::Run next =
+            j == b.end() || (i != a.end() && i->start < j->start) ? *i++ : *j++;
+        if (out.size() > first && next.start <= out.back().end)
+            out.back().end = std::max(out.back().end, next.end);
+        else
+            out.push_back(next);
+    }
+}
+
+} // namespace
 
 void GridInk::index(const GridText &text)
 {
-    if (done && rowRuns.size() == std::size_t(text.rowCount()) + 1)
-        return;
-    std::vector<Run> runs;
-    std::vector<std::uint32_t> starts;
-    std::vector<bool> rowsDense;
     const int rows = text.rowCount();
-    starts.reserve(std::size_t(rows) + 1);
-    rowsDense.resize(std::size_t(rows));
+    if (done && levels[0].lengths.size() == std::size_t(rows))
+        return;
+    drawn.reset();
+    std::vector<Level> found(1);
+    Level &rowLevel = found[0];
+    rowLevel.starts.reserve(std::size_t(rows) + 1);
+    rowLevel.lengths.reserve(std::size_t(rows));
     for (int r = 0; r < rows; ++r) {
-        starts.push_back(std::uint32_t(runs.size()));
+        rowLevel.starts.push_back(std::uint32_t(rowLevel.all.size()));
         const std::string_view row = text.row(r);
         const std::size_t most = row.size() / 128 + 2;
-        std::size_t found = 0;
+        std::size_t count = 0;
         for (std::size_t at = findInk(row, 0); at < row.size(); at = findInk(row, at)) {
             const std::size_t end = findSpace(row, at);
-            if (++found > most)
+            if (++count > most)
                 break;
-            runs.push_back({std::uint32_t(at), std::uint32_t(end)});
+            rowLevel.all.push_back({std::uint32_t(at), std::uint32_t(end)});
             at = end;
         }
-        if (found > most) {
-            runs.resize(starts.back());
-            rowsDense[std::size_t(r)] = true;
-        }
+        if (count > most)
+            rowLevel.all.resize(rowLevel.starts.back());
+        rowLevel.lengths.push_back(count > most ? -1 : std::int32_t(row.size()));
     }
-    starts.push_back(std::uint32_t(runs.size()));
-    runs.shrink_to_fit();
-    allRuns = std::move(runs);
-    rowRuns = std::move(starts);
-    dense = std::move(rowsDense);
+    rowLevel.starts.push_back(std::uint32_t(rowLevel.all.size()));
+    // Each level halves the blocks; a union is never longer than its halves together.
+    while (found.back().lengths.size() > 1) {
+        const Level &below = found.back();
+        Level level;
+        const std::size_t blocks = below.lengths.size() / 2;
+        level.starts.reserve(blocks + 1);
+        level.lengths.reserve(blocks);
+        for (std::size_t b = 0; b < blocks; ++b) {
+            level.starts.push_back(std::uint32_t(level.all.size()));
+            const std::int32_t length = below.lengths[2 * b];
+            const bool alike = length >= 0 && below.lengths[2 * b + 1] == length;
+            if (alike)
+                unite(below.runs(2 * b), below.runs(2 * b + 1), level.all);
+            level.lengths.push_back(alike ? length : -1);
+        }
+        level.starts.push_back(std::uint32_t(level.all.size()));
+        level.all.shrink_to_fit();
+        found.push_back(std::move(level));
+    }
+    levels = std::move(found);
     done = true;
 }
 
 std::size_t GridInk::bytes() const
 {
-    return allRuns.capacity() * sizeof(Run) + rowRuns.capacity() * sizeof(std::uint32_t) +
-        dense.capacity() / 8;
+    std::size_t total = 0;
+    for (const Level &level : levels)
+        total += level.all.capacity() * sizeof(Run) +
+            level.starts.capacity() * sizeof(std::uint32_t) +
+            level.lengths.capacity() * sizeof(std::int32_t);
+    return total;
 }
 
 // Each row's cells are mapped to whole device pixels, every pixel a cell touches taking its ink
@@ -135,6 +174,59 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
     const int height = int(std::ceil((frame.exposed.bottom() + 1) * ratio)) - y0;
     if (width <= 0 || height <= 0)
         return;
+    // The same view as last time, as when the window is exposed again, is drawn as it was.
+    const View view {l.top,
+                     l.left,
+                     l.scale,
+                     l.viewWidth,
+                     l.viewHeight,
+                     l.centred,
+                     l.widest,
+                     l.metrics.cell,
+                     l.metrics.lineHeight,
+                     frame.exposed,
+                     ratio,
+                     frame.selectionStart,
+                     frame.selectionEnd};
+    if (drawn != view) {
+        drawn.reset();
+        findRectangles(frame, x0, y0, width, height);
+        drawn = view;
+    }
+    const QColor colours[] = {frame.textColor, frame.highlightColor, frame.highlightedTextColor};
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (std::size_t kind = 0; kind < rectangles.size(); ++kind) {
+        const std::vector<QRect> &device = rectangles[kind];
+        if (device.empty())
+            continue;
+        painter.setBrush(colours[kind]);
+        if (ratio == 1) {
+            painter.drawRects(device.data(), int(device.size()));
+        } else {
+            logical.clear();
+            for (const QRect &r : device)
+                logical.emplace_back(r.x() / ratio, r.y() / ratio, r.width() / ratio,
+                                     r.height() / ratio);
+            painter.drawRects(logical.data(), int(logical.size()));
+        }
+    }
+    painter.restore();
+
+    // The caret inverts what is under it, a line's height at the least a pixel.
+    if (frame.caret) {
+        const QPainter::CompositionMode mode = painter.compositionMode();
+        if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
+            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(l.caretRect(*frame.caret), frame.textColor);
+        painter.setCompositionMode(mode);
+    }
+}
+
+void GridInk::findRectangles(const Frame &frame, int x0, int y0, int width, int height)
+{
+    const GridLayout &l = frame.layout;
+    const qreal ratio = frame.devicePixelRatio;
     mask.assign(std::size_t(width) * std::size_t(height), 0);
     uchar *const bits = mask.data();
     const std::ptrdiff_t stride = width;
@@ -161,53 +253,100 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
     // The first row that reaches the exposed area.
     int row = std::clamp(l.top + int(std::floor((y0 / ratio) / l.scale / l.metrics.lineHeight)) - 1,
                          l.top, std::max(l.top, rows - 1));
-    for (; row < rows; ++row) {
-        const qreal top = l.rowY(row) * ratio - y0;
-        if (top >= height)
-            break;
-        const int pixelTop = std::max(0, inFrom(top));
-        const int pixelBottom = std::min(height, inTo(top + lineHeight));
-        if (pixelBottom <= 0)
-            continue;
-        const qreal x = (grid_units::real(l.lineX(row)) * l.scale - l.left) * ratio - x0;
-        const std::string_view text = frame.text.row(row);
-        const qsizetype length = qsizetype(text.size());
-
-        // The selection's part of this row, and the narrow bar of the line break after it.
-        if (anySelection) {
-            const qsizetype start =
-                std::max<qsizetype>(selectionStart - frame.text.rowStart(row), 0);
-            const qsizetype end = selectionEnd - frame.text.rowStart(row);
-            if (end > 0 && start <= length) {
-                mark(x, qreal(start), qreal(std::min(end, length)), pixelTop, pixelBottom,
-                     Selected);
-                if (end > length) {
-                    const qreal bar = l.metrics.lineHeight / 4.0 / grid_units::real(l.metrics.cell);
-                    mark(x, qreal(length), qreal(length) + bar, pixelTop, pixelBottom, Selected);
+    // The pixel rows a row reaches into.
+    const auto pixelRows = [&](int r) {
+        const qreal top = l.rowY(r) * ratio - y0;
+        return std::pair {std::max(0, inFrom(top)), std::min(height, inTo(top + lineHeight))};
+    };
+    const auto lineX = [&](int r) {
+        return (grid_units::real(l.lineX(r)) * l.scale - l.left) * ratio - x0;
+    };
+    const GridPosition selectionFrom = frame.text.positionOf(selectionStart);
+    const GridPosition selectionTo = frame.text.positionOf(selectionEnd);
+    const qreal bar = l.metrics.lineHeight / 4.0 / grid_units::real(l.metrics.cell);
+    // The selection's part of a row, and the narrow bar of the line break after it.
+    const auto markSelection = [&](int r, int pixelTop, int pixelBottom) {
+        const qsizetype length = frame.text.rowLength(r);
+        const qsizetype start = std::max<qsizetype>(selectionStart - frame.text.rowStart(r), 0);
+        const qsizetype end = selectionEnd - frame.text.rowStart(r);
+        if (end <= 0 || start > length)
+            return;
+        const qreal x = lineX(r);
+        mark(x, qreal(start), qreal(std::min(end, length)), pixelTop, pixelBottom, Selected);
+        if (end > length)
+            mark(x, qreal(length), qreal(length) + bar, pixelTop, pixelBottom, Selected);
+    };
+    // The last row from r on that falls on the same pixel rows as r: found in as many steps as
+    // the rows there are a power of two, by doubling and then halving.
+    const auto lastAlike = [&](int r, std::pair<int, int> pixels) {
+        int step = 1;
+        while (r + step < rows && pixelRows(r + step) == pixels)
+            step *= 2;
+        int low = r + step / 2, high = std::min(r + step, rows) - 1;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (pixelRows(mid) == pixels)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
+    };
+    int bandEnd = -1;
+    std::pair<int, int> band;
+    while (row < rows) {
+        if (row > bandEnd) {
+            band = pixelRows(row);
+            if (band.first >= height)
+                break;
+            bandEnd = lastAlike(row, band);
+        }
+        const auto [pixelTop, pixelBottom] = band;
+        // The largest block from this row within the rows on these pixel rows.
+        std::size_t level = 0;
+        while (level + 1 < levels.size()) {
+            const int size = 2 << level;
+            if (row % size != 0 || row + size - 1 > bandEnd ||
+                levels[level + 1].lengths[std::size_t(row / size)] < 0)
+                break;
+            ++level;
+        }
+        const int size = 1 << level;
+        if (pixelBottom > 0) {
+            const qreal x = lineX(row);
+            if (anySelection) {
+                // Rows wholly selected, line breaks and all, are alike: one of them marks all.
+                if (level > 0 && selectionFrom.row < row && row + size - 1 < selectionTo.row)
+                    markSelection(row, pixelTop, pixelBottom);
+                else
+                    for (int r = row; r < row + size; ++r)
+                        markSelection(r, pixelTop, pixelBottom);
+            }
+            const std::string_view text = frame.text.row(row);
+            const qsizetype length = level == 0 ? qsizetype(text.size())
+                                                : levels[level].lengths[std::size_t(row) >> level];
+            // The cells in view, and the ink in them.
+            const qsizetype first =
+                std::clamp<qsizetype>(qsizetype(std::floor(-x / cell)) - 1, 0, length);
+            const qsizetype last =
+                std::clamp<qsizetype>(qsizetype(std::ceil((width - x) / cell)) + 1, 0, length);
+            if (level > 0 || kept(row)) {
+                for (const Run &run : levels[level].runs(std::size_t(row) >> level)) {
+                    if (qsizetype(run.end) <= first || qsizetype(run.start) >= last)
+                        continue;
+                    mark(x, qreal(std::max<qsizetype>(run.start, first)),
+                         qreal(std::min<qsizetype>(run.end, last)), pixelTop, pixelBottom, Ink);
+                }
+            } else {
+                for (std::size_t at = findInk(text, std::size_t(first)); at < std::size_t(last);
+                     at = findInk(text, at)) {
+                    const std::size_t stop = std::min(findSpace(text, at), std::size_t(last));
+                    mark(x, qreal(at), qreal(stop), pixelTop, pixelBottom, Ink);
+                    at = stop;
                 }
             }
         }
-
-        // The cells in view, and the ink in them.
-        const qsizetype first =
-            std::clamp<qsizetype>(qsizetype(std::floor(-x / cell)) - 1, 0, length);
-        const qsizetype last =
-            std::clamp<qsizetype>(qsizetype(std::ceil((width - x) / cell)) + 1, 0, length);
-        if (kept(row)) {
-            for (const Run &run : runs(row)) {
-                if (qsizetype(run.end) <= first || qsizetype(run.start) >= last)
-                    continue;
-                mark(x, qreal(std::max<qsizetype>(run.start, first)),
-                     qreal(std::min<qsizetype>(run.end, last)), pixelTop, pixelBottom, Ink);
-            }
-        } else {
-            for (std::size_t at = findInk(text, std::size_t(first)); at < std::size_t(last);
-                 at = findInk(text, at)) {
-                const std::size_t stop = std::min(findSpace(text, at), std::size_t(last));
-                mark(x, qreal(at), qreal(stop), pixelTop, pixelBottom, Ink);
-                at = stop;
-            }
-        }
+        row += size;
     }
 
     // The runs of each kind, row by row: a run the row above had too grows its rectangle down.
@@ -246,31 +385,11 @@ void GridInk::paint(QPainter &painter, const Frame &frame)
                 next[below].top = span.top;
                 ++below;
             } else {
-                rectangles[span.kind - 1].push_back(
-                    QRectF((x0 + span.left) / ratio, (y0 + span.top) / ratio,
-                           (span.right - span.left) / ratio, (y - span.top) / ratio));
+                rectangles[span.kind - 1].emplace_back(x0 + span.left, y0 + span.top,
+                                                       span.right - span.left, y - span.top);
             }
         }
         std::swap(open, next);
-    }
-    const QColor colours[] = {frame.textColor, frame.highlightColor, frame.highlightedTextColor};
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    for (std::size_t kind = 0; kind < rectangles.size(); ++kind) {
-        if (rectangles[kind].empty())
-            continue;
-        painter.setBrush(colours[kind]);
-        painter.drawRects(rectangles[kind].data(), int(rectangles[kind].size()));
-    }
-    painter.restore();
-
-    // The caret inverts what is under it, a line's height at the least a pixel.
-    if (frame.caret) {
-        const QPainter::CompositionMode mode = painter.compositionMode();
-        if (painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes))
-            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        painter.fillRect(l.caretRect(*frame.caret), frame.textColor);
-        painter.setCompositionMode(mode);
     }
 }
 

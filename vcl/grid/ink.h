@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -42,12 +43,8 @@ public:
 
     // Whether a row's runs are kept. A row with more runs than a 128th of its length is read
     // where it is instead, so that the runs never take more than a sixteenth of the text.
-    bool kept(int row) const { return !dense[std::size_t(row)]; }
-    std::span<const Run> runs(int row) const
-    {
-        return {allRuns.data() + rowRuns[std::size_t(row)],
-                allRuns.data() + rowRuns[std::size_t(row) + 1]};
-    }
+    bool kept(int row) const { return levels[0].lengths[std::size_t(row)] >= 0; }
+    std::span<const Run> runs(int row) const { return levels[0].runs(std::size_t(row)); }
     // What the runs take, in bytes.
     std::size_t bytes() const;
 
@@ -74,15 +71,43 @@ private:
         uchar kind;
     };
 
+    // The runs of rows in blocks of 1, 2, 4, ... rows, each block's the union of its two halves':
+    // rows that fall on the same pixels are marked together, a block at a time. A block's rows
+    // have one length, or none when they differ or one of them is read where it is (-1).
+    struct Level
+    {
+        std::vector<Run> all;
+        std::vector<std::uint32_t> starts;
+        std::vector<std::int32_t> lengths;
+        std::span<const Run> runs(std::size_t block) const
+        {
+            return {all.data() + starts[block], all.data() + starts[block + 1]};
+        }
+    };
+    std::vector<Level> levels;
     bool done = false;
     // What one paint works in, kept from paint to paint.
     std::vector<uchar> mask;
     std::vector<Span> open, next;
-    std::array<std::vector<QRectF>, 3> rectangles;
-    std::vector<Run> allRuns;
-    // Where each row's runs begin in allRuns, and one past the last row's.
-    std::vector<std::uint32_t> rowRuns;
-    std::vector<bool> dense;
+    // The rectangles of ink, selection and selected ink in device pixels, and the view they are
+    // of.
+    std::array<std::vector<QRect>, 3> rectangles;
+    std::vector<QRectF> logical;
+    struct View
+    {
+        int top, left;
+        qreal scale;
+        int viewWidth, viewHeight;
+        bool centred;
+        grid_units::Fixed widest, cell;
+        int lineHeight;
+        QRect exposed;
+        qreal ratio;
+        qsizetype selectionStart, selectionEnd;
+        friend bool operator==(const View &, const View &) = default;
+    };
+    std::optional<View> drawn;
+    void findRectangles(const Frame &frame, int x0, int y0, int width, int height);
 };
 
 } // namespace vcl
