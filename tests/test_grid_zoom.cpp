@@ -100,6 +100,7 @@ private slots:
     void zoomSteps_data();
     void zoomSteps();
     void zoomKeepsThePointUnderThePointer();
+    void actualSizeFromTheFitShowsTheMiddle();
     void fitFollowsLinesAndSize_data();
     void fitFollowsLinesAndSize();
     void zoomStaysAcrossNewLines();
@@ -194,6 +195,33 @@ void TestGridZoom::zoomKeepsThePointUnderThePointer()
                                 .arg(before.row)
                                 .arg(before.column)));
     }
+}
+
+// From the fit back to the actual size, the middle of the view stays the middle: the word.
+void TestGridZoom::actualSizeFromTheFitShowsTheMiddle()
+{
+    Pair pair(memoLook(), picture(2000));
+    TextGrid &grid = *pair.grid;
+    grid.setFocus();
+    zoomBy(grid, "F");
+    zoomBy(grid, "Ctrl+0");
+    QCOMPARE(grid.zoom(), 1.0);
+    const int middle = grid.content().rowCount() / 2;
+    const int word = int(grid.content().row(middle).find("STOP"));
+    const QRect cell = grid.cellRect({middle, word});
+    QVERIFY2(grid.viewport()->rect().contains(cell),
+             qPrintable(QString("the word at %1, %2; the bars at %3, %4")
+                            .arg(cell.x())
+                            .arg(cell.y())
+                            .arg(grid.horizontalScrollBar()->value())
+                            .arg(grid.verticalScrollBar()->value())));
+    // And on in to the largest zoom, about the middle at each step.
+    for (int step = 0; step < 9; ++step)
+        zoomBy(grid, "Ctrl++");
+    QCOMPARE(grid.zoom(), TextGrid::MaximumZoom);
+    const QRect large = grid.cellRect({middle, word + 2});
+    QVERIFY2(std::abs(large.center().y() - grid.viewport()->rect().center().y()) <= large.height(),
+             qPrintable(QString("at 400 % the word's row at %1").arg(large.y())));
 }
 
 // Fitted, the whole picture is in view with no bar to scroll, through new lines of another size

@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vcl {
@@ -145,6 +146,15 @@ public:
     bool fitted = false;
     // What is left of the wheel's turn, with Ctrl held, short of a notch.
     int wheelAngle = 0;
+    // Where the last zoom was about: the point of the view, the row and column there, and the
+    // bars after it.
+    struct Anchor
+    {
+        QPointF at;
+        qreal row, column;
+        std::pair<int, int> bars;
+    };
+    std::optional<Anchor> anchor;
     // After the text, so that the copies take theirs before it goes.
     GridCopies copies {q, text};
     // The widest row's width, with what its last glyph reaches past its cell.
@@ -187,6 +197,7 @@ void TextGrid::Private::forgetSelection()
 
 void TextGrid::Private::showReplaced()
 {
+    anchor.reset();
     if (fitted)
         takeZoom(fitZoom());
     measureWidest();
@@ -312,8 +323,23 @@ void TextGrid::Private::zoomAround(qreal newZoom, QPointF at)
 {
     const GridLayout before = layout();
     const QPointF content = before.mapToContents(at);
-    const qreal row = top() + content.y() / metrics().lineHeight;
-    const qreal column = (content.x() - real(before.lineX(0))) / real(metrics().cell);
+    qreal row = top() + content.y() / metrics().lineHeight;
+    qreal column = (content.x() - real(before.lineX(0))) / real(metrics().cell);
+    // Steps about the same point, with no scroll between, keep to the place the first one had:
+    // the bars' whole steps would otherwise move it a little at each.
+    const std::pair bars {q->horizontalScrollBar()->value(), q->verticalScrollBar()->value()};
+    if (anchor && anchor->at == at && anchor->bars == bars) {
+        row = anchor->row;
+        column = anchor->column;
+    }
+    // About the view's middle, a text shown whole that way keeps its own middle there: a pixel
+    // of a view zoomed far out covers many rows, and its middle is not the text's.
+    if (at == viewCentre()) {
+        if (q->verticalScrollBar()->maximum() == 0)
+            row = text.rowCount() / 2.0;
+        if (q->horizontalScrollBar()->maximum() == 0)
+            column = real(widest) / real(metrics().cell) / 2;
+    }
     takeZoom(newZoom);
     measureWidest();
     adjustScrollbars();
@@ -321,6 +347,8 @@ void TextGrid::Private::zoomAround(qreal newZoom, QPointF at)
     q->verticalScrollBar()->setValue(qRound(row - at.y() / scale / metrics().lineHeight));
     const qreal x = real(after.lineX(0)) + column * real(metrics().cell);
     q->horizontalScrollBar()->setValue(horizontalValue(qRound(x * scale - at.x())));
+    anchor = Anchor {
+        at, row, column, {q->horizontalScrollBar()->value(), q->verticalScrollBar()->value()}};
     q->viewport()->update();
 }
 
