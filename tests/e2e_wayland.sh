@@ -181,6 +181,48 @@ check "side 10 draws 28 rows" "$(wc -l <<<"$rows")" 28
 check "row 14 (from 0) of side 10 holds the word" "$(sed -n 15p <<<"$rows")" "*           STOP           *"
 check "the client area is still the stored one" "$(view_named "STOP Sign" | cut -f4)" "$client"
 
+# The zoom by keyboard and by the menu: where the ink is in the box's view, read off screenshots
+# (the view inside the box's frame of a pixel, left of and above its bars).
+view_width=$((321 - 2 - 14)) view_height=$((225 - 2 - 14))
+ink_in_view() { # the screenshot's name; "width height x y" of the ink, or "none"
+    local file="$shots/wayland-zoom-$1.png" box
+    sleep 0.5
+    grim -g "$(rect_of "$form")" "$work/form.png"
+    convert "$work/form.png" -crop "${view_width}x${view_height}+1+70" +repage "$file"
+    box=$(convert "$file" -fuzz 20% -trim -format '%w %h %X %Y' info: 2>/dev/null)
+    [[ $box != 1\ 1\ * ]] && echo "${box//+/}" || echo none
+}
+press_with 100
+read -r width height x y <<<"$(ink_in_view side100)"
+[[ $width != none ]] || fail "on Wayland the box is blank after a press of 100"
+((x + width / 2 > view_width / 2 - 30 && x + width / 2 < view_width / 2 + 30)) ||
+    fail "on Wayland a press of 100 shows ink at $x,$y ($width x $height), not the word"
+pass "on Wayland a press of 100 shows the word in the middle of the box"
+keys -M shift -k Tab -m shift -k f
+read -r width height _ <<<"$(ink_in_view side100-fit)"
+((height >= view_height * 9 / 10 && width < view_width)) ||
+    fail "on Wayland F does not fit side 100: $width x $height"
+pass "on Wayland F fits the whole sign of side 100 ($width x $height)"
+fitted="$width $height"
+keys -M ctrl -k 0 -m ctrl
+read -r width height _ <<<"$(ink_in_view side100-actual)"
+((width < 60 && height < 30)) || fail "on Wayland Ctrl+0 does not go back: $width x $height"
+pass "on Wayland Ctrl+0 goes back to the actual size"
+for _ in 1 2 3 4 5 6 7 8; do keys -M ctrl -k minus -m ctrl; done
+read -r width height _ <<<"$(ink_in_view side100-out)"
+((height > 30)) || fail "on Wayland Ctrl+- does not zoom out: $width x $height"
+pass "on Wayland Ctrl+- zooms out ($width x $height)"
+for _ in 1 2 3 4 5 6 7 8; do keys -M ctrl -k plus -m ctrl; done
+read -r width height _ <<<"$(ink_in_view side100-back)"
+((width < 60 && height < 30)) || fail "on Wayland Ctrl++ does not zoom back in: $width x $height"
+pass "on Wayland as many Ctrl++ come back to the actual size"
+# The menu from the keyboard, and its Fit to Page by its accelerator.
+keys -M shift -k F10 -m shift
+sleep 0.5
+keys -k f
+check "on Wayland the menu's Fit to Page fits as F does" \
+    "$(ink_in_view side100-menu-fit | cut -d' ' -f1-2)" "$fitted"
+
 swaymsg "[con_id=$form] kill" >/dev/null
 ended_cleanly
 check "Qt printed nothing" "$(cat "$work/program.log")" ""
