@@ -1,4 +1,5 @@
 #include "vcl/forms.h"
+#include "vcl/extctrls.h"
 #include "vcl/qt/accessibility.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/placement.h"
@@ -143,9 +144,20 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     });
 }
 
+void TForm::Loaded()
+{
+    statusNotice = new TStatusNotice(this, this);
+    TControl::Loaded();
+}
+
 void TForm::Show()
 {
     Handle()->show();
+}
+
+void TForm::SayStatus(const String &text)
+{
+    statusNotice->Say(text);
 }
 
 TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description,
