@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <optional>
 #include <utility>
 
 TApplication *Application = nullptr;
@@ -120,11 +119,6 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     // A form can be grown past what memory has room to paint: it then waits for room.
     vcl::paintOnlyWithAnImage();
     form->setWindowTitle(vcl::toQString(description.Caption));
-    if (const std::optional<QColor> color = vcl::explicitColor(description.Color)) {
-        QPalette palette = form->palette();
-        palette.setColor(QPalette::Window, *color);
-        form->setPalette(palette);
-    }
     form->setAutoFillBackground(true);
     SetFont(description.Font);
     form->resize(vcl::scaledToDesktop(description.ClientWidth),

@@ -5,7 +5,9 @@
 
 #include <string_view>
 
-// The platform's system colours: each names a part of the desktop's colour scheme, not a colour.
+// The platform's system colours: each names a part of the desktop's colour scheme, not a colour,
+// so a widget takes it from the application's palette and follows the palette when it changes:
+// clBtnFace a form's Qt Window, clWindowText the WindowText or Text read on it.
 enum TColor { clBtnFace, clWindowText };
 enum TFontCharset { DEFAULT_CHARSET, OEM_CHARSET };
 
