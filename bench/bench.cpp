@@ -9,6 +9,7 @@
 #include "targets.h"
 
 #include "main_form/main_form.h"
+#include "sign_rows.h"
 #include "vcl/grid/ink.h"
 #include "vcl/grid/text_grid.h"
 #include "vcl/qt/freed_memory.h"
@@ -352,7 +353,7 @@ void rows(benchmark::State &state)
     bench::Pair pair(state);
     for (auto _ : state) {
         pair.measure(bench::timed([&lines] {
-                         TForm1::DrawSign(lines, LargestSide);
+                         drawSignInto(lines, LargestSide);
                          benchmark::DoNotOptimize(lines.Lines().data());
                          benchmark::ClobberMemory();
                      }),
@@ -675,7 +676,7 @@ int main(int argc, char *argv[])
     }
     floorEdit = bench::makeFloorEdit();
     view = bench::makeView();
-    TForm1::DrawSign(viewLines, LargestSide);
+    drawSignInto(viewLines, LargestSide);
     view->setLines(&viewLines.Lines());
 
     registerBenchmarks();

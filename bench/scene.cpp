@@ -3,6 +3,7 @@
 #include "as_memo1.h"
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
+#include "sign_rows.h"
 #include "vcl/grid/text_grid.h"
 #include "vcl/memory.h"
 #include "vcl/qt/freed_memory.h"
@@ -52,7 +53,7 @@ long long bench::characters(int side)
 QString bench::pictureText(int side)
 {
     TStrings lines;
-    TForm1::DrawSign(lines, side);
+    drawSignInto(lines, side);
     QString text;
     for (const String &line : lines.Lines()) {
         if (!text.isEmpty())

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 
@@ -21,7 +22,6 @@ TForm1::TForm1(TComponent *Owner) : TForm(Owner, Form1Description.Form1)
     // The prompt names the text box for screen readers.
     Label1->SetFocusControl(Edit1);
     Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
-    DrawnNotice = new TStatusNotice(this, this);
     Loaded();
 }
 
@@ -44,43 +44,35 @@ void TForm1::Button1Click(TObject * /*Sender*/)
         return;
     }
 
+    // The picture goes into Memo1 a row at a time. What runs out of memory on the way is told
+    // in the draw's own words, once the layer has put back the picture shown before.
     try {
-        DrawSign(*Memo1->Lines(), side);
+        TStrings *lines = Memo1->Lines();
+        lines->Clear();
+        // Every row but the edges is spaces with an asterisk `lead` columns in from either end.
+        const int width = 3 * side - 2;
+        const auto addSideRow = [lines, width](int lead) {
+            String row(width, ' ');
+            row[lead] = '*';
+            row[width - 1 - lead] = '*';
+            lines->Add(std::move(row));
+        };
+        lines->Add(MakeEdgeLine(side));
+        for (int lead = side - 2; lead >= 0; --lead)
+            addSideRow(lead);
+        for (int i = 0; i < side - 2; ++i)
+            addSideRow(0);
+        for (int lead = 0; lead <= side - 2; ++lead)
+            addSideRow(lead);
+        lines->Add(MakeEdgeLine(side));
+
+        const int m = lines->Count() / 2;
+        lines->Put(m, InsertStop(lines->Get(m)));
     } catch (const std::bad_alloc &) {
-        // What the draw took is freed by now, and the picture shown is untouched.
-        ShowMessage("Not enough memory to draw the STOP sign");
-        return;
+        throw EOutOfMemory("Not enough memory to draw the STOP sign");
     }
     // Heard by those who cannot see the picture come.
-    DrawnNotice->Say(std::to_string(Memo1->Lines()->Count()) + " rows drawn");
-}
-
-void TForm1::DrawSign(TStrings &Lines, int n)
-{
-    // Every row but the edges is spaces with an asterisk `lead` columns in from either end.
-    const int width = 3 * n - 2;
-    const auto sideRow = [width](int lead) {
-        String row(width, ' ');
-        row[lead] = '*';
-        row[width - 1 - lead] = '*';
-        return row;
-    };
-
-    // Built apart and put in place whole: a draw that runs out of memory leaves Lines as they
-    // were, and what it took goes with the list.
-    TStrings rows;
-    rows.Add(MakeEdgeLine(n));
-    for (int lead = n - 2; lead >= 0; --lead)
-        rows.Add(sideRow(lead));
-    for (int i = 0; i < n - 2; ++i)
-        rows.Add(sideRow(0));
-    for (int lead = 0; lead <= n - 2; ++lead)
-        rows.Add(sideRow(lead));
-    rows.Add(MakeEdgeLine(n));
-
-    const int middle = rows.Count() / 2;
-    rows.Put(middle, InsertStop(rows.Get(middle)));
-    Lines.Replace(rows);
+    SayStatus(std::to_string(Memo1->Lines()->Count()) + " rows drawn");
 }
 
 String TForm1::MakeEdgeLine(int n)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/stdctrls.h"
 
@@ -25,13 +24,8 @@ public:
     TButton *Button1;
     TEdit *Edit1;
     TLabel *Label1;
-    TStatusNotice *DrawnNotice;
 
     void Button1Click(TObject *Sender);
-
-    // Replaces Lines with the octagon of side n (at least 3), "STOP" across its middle row.
-    // Throws std::bad_alloc with Lines unchanged when memory runs out.
-    static void DrawSign(TStrings &Lines, int n);
 
     // The top and bottom row of the octagon of side n: n - 1 spaces, n asterisks, n - 1 spaces.
     static String MakeEdgeLine(int n);

@@ -31,7 +31,7 @@ inline constexpr TForm1Description Form1Description {
         .Align = alBottom,
         .Anchors = akLeft | akTop | akRight | akBottom,
         .Alignment = taCenter,
-        .Font = {.Name = "Terminal", .Height = -12, .Charset = DEFAULT_CHARSET, .Color = clWindowText},
+        .Font = {.Name = "Terminal", .Height = -12, .Charset = OEM_CHARSET, .Color = clWindowText},
         .ParentFont = false,
         .ReadOnly = true,
         .ScrollBars = ssBoth,

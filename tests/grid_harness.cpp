@@ -1,6 +1,7 @@
 #include "grid_harness.h"
 
 #include "main_form/main_form.h"
+#include "sign_rows.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -14,7 +15,7 @@ using vcl::GridPosition;
 Lines picture(int side)
 {
     TStrings lines;
-    TForm1::DrawSign(lines, side);
+    drawSignInto(lines, side);
     return lines.Lines();
 }
 

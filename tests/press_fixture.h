@@ -6,6 +6,7 @@
 #include "grid_support.h"
 #include "main_form/main_form.h"
 #include "message_recorder.h"
+#include "sign_rows.h"
 
 #include <QStringList>
 
@@ -22,7 +23,7 @@ inline QStringList pictureOf(const TStrings &lines)
 inline QStringList pictureOfSide(int n)
 {
     TStrings lines;
-    TForm1::DrawSign(lines, n);
+    drawSignInto(lines, n);
     return pictureOf(lines);
 }
 

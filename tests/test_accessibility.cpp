@@ -5,6 +5,7 @@
 #include "message_recorder.h"
 #include "press_fixture.h"
 #include "vcl/dialogs.h"
+#include "vcl/extctrls.h"
 #include "vcl/forms.h"
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/text_grid.h"
@@ -408,7 +409,7 @@ void TestAccessibility::drawIsToldOnceAsANotification()
     QWidget *button = form->Button1->Handle();
     button->setFocus();
     QTRY_VERIFY(button->hasFocus());
-    QWidget *notice = form->DrawnNotice->Handle();
+    QWidget *notice = form->StatusNotice()->Handle();
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(notice);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Notification);

@@ -17,7 +17,45 @@
 
 namespace {
 
-enum class Thrown { LayerException, StandardException, OutOfMemory, NotAnException };
+enum class Thrown {
+    LayerException,
+    StandardException,
+    OutOfMemory,
+    OutOfMemoryTold,
+    NotAnException
+};
+
+void throwAs(Thrown thrown)
+{
+    switch (thrown) {
+    case Thrown::LayerException:
+        throw EStringListError("List index out of bounds (7)");
+    case Thrown::StandardException:
+        throw std::out_of_range("vector::_M_range_check");
+    case Thrown::OutOfMemory:
+        throw std::bad_alloc();
+    case Thrown::OutOfMemoryTold:
+        throw EOutOfMemory("Not enough memory to draw the STOP sign");
+    case Thrown::NotAnException:
+        throw 7;
+    }
+}
+
+// Each kind of failure, and the sentence the user is told of it.
+void addFailureRows()
+{
+    QTest::addColumn<Thrown>("thrown");
+    QTest::addColumn<QString>("shown");
+
+    const QString unexpected = "This command could not be finished because of an unexpected error";
+    QTest::newRow("the layer's exception") << Thrown::LayerException << unexpected;
+    QTest::newRow("a standard exception") << Thrown::StandardException << unexpected;
+    QTest::newRow("out of memory")
+        << Thrown::OutOfMemory << "Not enough memory to finish this command";
+    QTest::newRow("out of memory, with the command's own sentence")
+        << Thrown::OutOfMemoryTold << "Not enough memory to draw the STOP sign";
+    QTest::newRow("not an exception class") << Thrown::NotAnException << unexpected;
+}
 
 } // namespace
 
@@ -38,6 +76,8 @@ private slots:
     void readerBetweenTwoDrawsMeetsTheNewPicture();
     void exceptionInAHandlerBecomesASentence_data();
     void exceptionInAHandlerBecomesASentence();
+    void failedPressPutsTheLinesBack_data();
+    void failedPressPutsTheLinesBack();
 
 private:
     std::optional<PressFixture> f;
@@ -151,15 +191,7 @@ void TestDrawCommand::readerBetweenTwoDrawsMeetsTheNewPicture()
 
 void TestDrawCommand::exceptionInAHandlerBecomesASentence_data()
 {
-    QTest::addColumn<Thrown>("thrown");
-    QTest::addColumn<QString>("shown");
-
-    const QString unexpected = "This command could not be finished because of an unexpected error";
-    QTest::newRow("the layer's exception") << Thrown::LayerException << unexpected;
-    QTest::newRow("a standard exception") << Thrown::StandardException << unexpected;
-    QTest::newRow("out of memory")
-        << Thrown::OutOfMemory << "Not enough memory to finish this command";
-    QTest::newRow("not an exception class") << Thrown::NotAnException << unexpected;
+    addFailureRows();
 }
 
 void TestDrawCommand::exceptionInAHandlerBecomesASentence()
@@ -167,20 +199,38 @@ void TestDrawCommand::exceptionInAHandlerBecomesASentence()
     QFETCH(Thrown, thrown);
     QFETCH(QString, shown);
 
-    f->form.Button1->OnClick = [thrown](TObject *) {
-        switch (thrown) {
-        case Thrown::LayerException:
-            throw EStringListError("List index out of bounds (7)");
-        case Thrown::StandardException:
-            throw std::out_of_range("vector::_M_range_check");
-        case Thrown::OutOfMemory:
-            throw std::bad_alloc();
-        case Thrown::NotAnException:
-            throw 7;
-        }
+    f->form.Button1->OnClick = [thrown](TObject *) { throwAs(thrown); };
+    f->form.Button1->Click();
+    QCOMPARE(f->messages, QStringList {shown});
+}
+
+// A press that fails part way leaves the lines it changed as they were before it, in the list
+// and in the box, and its rows are gone.
+void TestDrawCommand::failedPressPutsTheLinesBack_data()
+{
+    addFailureRows();
+}
+
+void TestDrawCommand::failedPressPutsTheLinesBack()
+{
+    QFETCH(Thrown, thrown);
+    QFETCH(QString, shown);
+
+    f->press("5");
+    QCoreApplication::processEvents();
+    TStrings *lines = f->form.Memo1->Lines();
+    f->form.Button1->OnClick = [thrown, lines](TObject *) {
+        lines->Clear();
+        lines->Add("half");
+        lines->Put(0, "a row");
+        throwAs(thrown);
     };
     f->form.Button1->Click();
     QCOMPARE(f->messages, QStringList {shown});
+    QCOMPARE(f->picture(), pictureOfSide(5));
+    QCOMPARE(memoGrid(f->form)->content().rowCount(), 13);
+    QCoreApplication::processEvents();
+    QCOMPARE(allText(*memoGrid(f->form)), pictureOfSide(5).join(u'\n'));
 }
 
 QTEST_MAIN(TestDrawCommand)

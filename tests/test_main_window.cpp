@@ -1,6 +1,7 @@
 #include "grid_support.h"
 #include "main_form/main_form.h"
 #include "press_fixture.h"
+#include "vcl/extctrls.h"
 #include "vcl/grid/text_grid.h"
 
 #include <QApplication>
@@ -141,7 +142,7 @@ void TestMainWindow::settings()
                                      form->Button1->Handle(), form->Edit1->Handle()};
     QCOMPARE(shown, expected);
     QCOMPARE(children.size(), expected.size() + 1);
-    QVERIFY(children.contains(form->DrawnNotice->Handle()));
+    QVERIFY(children.contains(form->StatusNotice()->Handle()));
 }
 
 void TestMainWindow::controlsFitTheClientAreaWithoutOverlap()

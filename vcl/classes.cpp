@@ -2,12 +2,8 @@
 // with themselves, and the list of lines a memo shows.
 
 #include "vcl/classes.h"
-#include "vcl/memory.h"
 
 #include <algorithm>
-#include <exception>
-#include <functional>
-#include <numeric>
 #include <utility>
 
 TComponent::TComponent(TComponent *Owner) : owner(Owner)
@@ -42,35 +38,14 @@ void TComponent::removeComponent(TComponent *component)
     }
 }
 
-namespace {
-
-// About what a line takes: its characters, and for the string that holds them, its place in the
-// list and the allocator's own header.
-std::size_t bytesOf(const String &line)
-{
-    return line.size() + 2 * sizeof(String);
-}
-
-} // namespace
-
-TStrings::~TStrings()
-{
-    // A list let go while an exception unwinds is a failed command's: what it took goes back to
-    // the system at once, so that what follows, telling the user above all, has room.
-    if (std::uncaught_exceptions() > 0 && !lines.empty()) {
-        std::vector<String>().swap(lines);
-        vcl::returnFreedMemory();
-    }
-}
-
 void TStrings::Clear()
 {
-    Changing(0);
+    Changing(Change::Clear);
     // Emptied to no capacity, so that a large text's memory goes with it.
     std::vector<String> old;
     old.swap(lines);
     try {
-        Changed();
+        Changed(Change::Clear);
     } catch (...) {
         lines.swap(old);
         throw;
@@ -79,10 +54,10 @@ void TStrings::Clear()
 
 int TStrings::Add(String line)
 {
-    Changing(bytesOf(line));
+    Changing(Change::Add);
     lines.push_back(std::move(line));
     try {
-        Changed();
+        Changed(Change::Add);
     } catch (...) {
         lines.pop_back();
         throw;
@@ -99,30 +74,14 @@ void TStrings::Put(int index, const String &line)
 {
     const std::size_t i = checked(index);
     String next = line;
-    Changing(bytesOf(next));
+    Changing(Change::Put);
     std::swap(lines[i], next);
     try {
-        Changed();
+        Changed(Change::Put);
     } catch (...) {
         std::swap(lines[i], next);
         throw;
     }
-}
-
-void TStrings::Replace(TStrings &apart)
-{
-    // A widget showing these lines takes what it still needs of them before they go.
-    Changing(std::transform_reduce(apart.lines.begin(), apart.lines.end(), std::size_t(0),
-                                   std::plus<>(), bytesOf));
-    lines.swap(apart.lines);
-    try {
-        Changed();
-    } catch (...) {
-        // A widget that could not be told of the new lines still shows the old ones.
-        lines.swap(apart.lines);
-        throw;
-    }
-    std::vector<String>().swap(apart.lines);
 }
 
 std::size_t TStrings::checked(int index) const

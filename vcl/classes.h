@@ -41,31 +41,28 @@ public:
 };
 
 // An ordered list of lines, 0-based. Every change begins with Changing(), where a list that
-// backs a widget lets it take what it still needs of the old lines and make sure there is room
-// for the new ones, and ends in Changed(), where it tells the widget to catch up. If either
-// throws, the list stays as it was.
+// backs a widget lets it take what it still needs of the old lines and keep them for a command
+// that may fail, and ends in Changed(), where it tells the widget. If either throws, the list
+// stays as it was.
 class TStrings
 {
 public:
-    // Let go while an exception unwinds, the list gives its memory back to the system at once.
-    virtual ~TStrings();
+    virtual ~TStrings() = default;
 
     void Clear();
     int Add(String line);
     int Count() const { return static_cast<int>(lines.size()); }
     const String &Get(int index) const;
     void Put(int index, const String &line);
-    // For lines built apart and put in place whole, so that the list is never seen half done:
-    // puts apart's lines in place of these in one step and frees these, leaving apart empty. If
-    // Changing() or Changed() throws, both lists stay as they were.
-    void Replace(TStrings &apart);
 
     const std::vector<String> &Lines() const { return lines; }
 
 protected:
-    // `incoming`: about the bytes the lines the change brings take, apart from those it keeps.
-    virtual void Changing(std::size_t /*incoming*/) { }
-    virtual void Changed() { }
+    enum class Change { Clear, Add, Put };
+    virtual void Changing(Change /*change*/) { }
+    virtual void Changed(Change /*change*/) { }
+    // The lines themselves, for a list that keeps and puts back its old ones.
+    std::vector<String> &Items() { return lines; }
 
 private:
     std::size_t checked(int index) const;

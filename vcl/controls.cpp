@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <optional>
 
 void vcl::installAccessibility()
 {
@@ -99,12 +98,6 @@ void TControl::SetFont(const TFontDescription &value)
     font = value;
     font.Name = fontName;
     widget->setFont(vcl::toQFont(font));
-    if (const std::optional<QColor> color = vcl::explicitColor(font.Color)) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Text, *color);
-        palette.setColor(QPalette::WindowText, *color);
-        widget->setPalette(palette);
-    }
     parentFont = false;
     for (TControl *child : children)
         child->takeParentFont();

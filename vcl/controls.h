@@ -60,7 +60,7 @@ protected:
     // Called by the layer when the client area of this control has a new size.
     void AlignControls();
     // Called once the children are all in place: chains them for the Tab key by TabOrder.
-    void Loaded();
+    virtual void Loaded();
 
 private:
     void followParent(int parentWidth, int parentHeight);

@@ -1,4 +1,5 @@
 #include "vcl/forms.h"
+#include "vcl/extctrls.h"
 #include "vcl/qt/accessibility.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/placement.h"
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <optional>
 #include <utility>
 
 TApplication *Application = nullptr;
@@ -119,11 +119,6 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     // A form can be grown past what memory has room to paint: it then waits for room.
     vcl::paintOnlyWithAnImage();
     form->setWindowTitle(vcl::toQString(description.Caption));
-    if (const std::optional<QColor> color = vcl::explicitColor(description.Color)) {
-        QPalette palette = form->palette();
-        palette.setColor(QPalette::Window, *color);
-        form->setPalette(palette);
-    }
     form->setAutoFillBackground(true);
     SetFont(description.Font);
     form->resize(vcl::scaledToDesktop(description.ClientWidth),
@@ -143,9 +138,20 @@ TForm::TForm(TComponent *Owner, const TFormDescription &description)
     });
 }
 
+void TForm::Loaded()
+{
+    statusNotice = new TStatusNotice(this, this);
+    TControl::Loaded();
+}
+
 void TForm::Show()
 {
     Handle()->show();
+}
+
+void TForm::SayStatus(const String &text)
+{
+    statusNotice->Say(text);
 }
 
 TApplication::TApplication(int &argc, char **argv, const TApplicationDescription &description,

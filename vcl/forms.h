@@ -5,6 +5,7 @@
 #include <memory>
 
 class QApplication;
+class TStatusNotice;
 
 struct TFormDescription
 {
@@ -21,9 +22,19 @@ class TForm : public TControl
 {
 public:
     void Show();
+    // Says text once to a screen reader, wherever the focus is, and shows it nowhere on the
+    // screen. Out of memory, nothing is said.
+    void SayStatus(const String &text);
+    // What says it: a control of the form's that is never shown.
+    TStatusNotice *StatusNotice() const { return statusNotice; }
 
 protected:
     TForm(TComponent *Owner, const TFormDescription &description);
+    // The status notice comes after the form's own controls, as the last of its children.
+    void Loaded() override;
+
+private:
+    TStatusNotice *statusNotice = nullptr;
 };
 
 // What the program says of itself: to the desktop, and on its command line to --help and

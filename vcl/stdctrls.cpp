@@ -1,4 +1,6 @@
 #include "vcl/stdctrls.h"
+#include "vcl/command.h"
+#include "vcl/dialogs.h"
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 TLabel::TLabel(TControl *Parent, const TLabelDescription &description)
@@ -141,6 +144,8 @@ void TEdit::SetText(const String &text)
 
 namespace {
 
+const char *const NoMemoryForTheCommand = "Not enough memory to finish this command";
+
 // Enter and keypad Enter press the button while it has the focus, as Space does and as the
 // platform's buttons behave. Qt does that only for default buttons, which this one is not.
 class ButtonWidget : public vcl::EventBoundary<QPushButton>
@@ -185,42 +190,76 @@ void TButton::Click()
     if (!OnClick)
         return;
     // No exception may unwind through Qt's event dispatch. What an exception says is meant for
-    // programmers: the user is told in a sentence of their own, once the exception is gone.
+    // programmers: the user is told in a sentence of their own, once the exception is gone and
+    // what the command changed is put back. EOutOfMemory carries a sentence for the user.
     const char *failure = nullptr;
-    try {
-        OnClick(this);
-    } catch (const std::bad_alloc &) {
-        failure = "Not enough memory to finish this command";
-    } catch (...) {
-        failure = "This command could not be finished because of an unexpected error";
+    String told;
+    {
+        vcl::Command command;
+        try {
+            OnClick(this);
+            command.finish();
+        } catch (const EOutOfMemory &e) {
+            command.undo();
+            try {
+                told = e.Message();
+            } catch (const std::bad_alloc &) {
+                failure = NoMemoryForTheCommand;
+            }
+        } catch (const std::bad_alloc &) {
+            failure = NoMemoryForTheCommand;
+        } catch (...) {
+            failure = "This command could not be finished because of an unexpected error";
+        }
+    }
+    if (!told.empty()) {
+        try {
+            ShowMessage(told);
+        } catch (...) {
+            failure = NoMemoryForTheCommand;
+        }
     }
     if (failure)
         vcl::showMessageWhereNothingMayThrow(failure);
 }
 
-class TMemo::MemoLines : public TStrings
+// Kept by a command, the memo's old lines stay whole until it is over, and are put back if it
+// fails: the box never shows a picture half drawn, and a failed one frees all it took.
+class TMemo::MemoLines : public TStrings, public vcl::Undoable
 {
 public:
     explicit MemoLines(TMemo *memo) : memo(memo) { }
 
 protected:
-    void Changing(std::size_t incoming) override
+    void Changing(Change change) override
     {
-        // The lines coming in, built by now, must leave as much memory again for the window's
-        // buffers and the threads Qt paints with to go on once they are shown.
-        {
-            const vcl::MemoryReserve forTheWindow(incoming);
-        }
+        vcl::Command *command = vcl::Command::current();
+        if (command && kept)
+            return;
         // What the change frees is kept for a change that follows at once, and given back after
         // a pause. Armed before anything changes, so that a pause that cannot be timed fails the
         // change with the lines untouched.
         vcl::returnFreedMemoryAfterAPause();
         // The box takes what it still needs of the old lines.
-        memo->widgetAs<vcl::TextGrid>()->linesChanging();
+        grid()->linesChanging();
+        if (!command)
+            return;
+        grid()->keepIndex();
+        try {
+            kept.emplace(change == Change::Clear ? std::move(Items()) : Items());
+        } catch (...) {
+            grid()->dropKeptIndex();
+            throw;
+        }
+        command->enlist(*this);
     }
 
-    void Changed() override
+    void Changed(Change change) override
     {
+        // A command whose last change is a replace, as a draw's is, learns there that its lines
+        // leave no room, while it can still say so in its own words.
+        if (change == Change::Put)
+            check();
         // Marked only once posted: a post that fails for want of memory leaves a later change
         // free to post again.
         if (!memo->showPending) {
@@ -231,11 +270,44 @@ protected:
         // Indexed now, so that nothing reads these lines by the rows of the ones before: only
         // the view waits for the loop. Last, as when it fails the list puts the old lines back,
         // which the index still fits.
-        memo->widgetAs<vcl::TextGrid>()->indexChangedLines();
+        if (change == Change::Add)
+            grid()->indexAppendedLine();
+        else
+            grid()->indexChangedLines();
+    }
+
+    void check() override
+    {
+        // The lines, built by now, must leave as much memory again for the window's buffers and
+        // the threads Qt paints with to go on once they are shown.
+        std::size_t bytes = 0;
+        for (const String &line : Lines())
+            bytes += line.size() + 2 * sizeof(String);
+        const vcl::MemoryReserve forTheWindow(bytes);
+    }
+
+    void release() noexcept override
+    {
+        kept.reset();
+        grid()->dropKeptIndex();
+    }
+
+    void undo() noexcept override
+    {
+        std::vector<String>().swap(Items());
+        Items() = std::move(*kept);
+        kept.reset();
+        grid()->restoreKeptIndex();
+        // What the failed command took goes back to the system at once, so that what follows,
+        // telling the user above all, has room.
+        vcl::returnFreedMemory();
     }
 
 private:
+    vcl::TextGrid *grid() const { return memo->widgetAs<vcl::TextGrid>(); }
+
     TMemo *memo;
+    std::optional<std::vector<String>> kept;
 };
 
 TMemo::TMemo(TControl *Parent, const TMemoDescription &description)

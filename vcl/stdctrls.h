@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vcl/controls.h"
+#include "vcl/supported_value.h"
 
 #include <memory>
 #include <string_view>

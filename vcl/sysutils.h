@@ -15,6 +15,14 @@ public:
     String Message() const { return what(); }
 };
 
+// Raised where memory ran out, with the sentence the user is told: a button's press puts back
+// what its command changed and then shows it.
+class EOutOfMemory : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // Raised by StrToInt on text that is not an integer.
 class EConvertError : public Exception
 {

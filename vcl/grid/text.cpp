@@ -52,6 +52,34 @@ void GridText::reindex()
     shown = attached;
 }
 
+void GridText::indexAppended()
+{
+    const qsizetype length = qsizetype(attached->back().size()) + 1;
+    // No lines index as one empty row: the first line takes its place.
+    if (attached->size() == 1)
+        rowStarts.assign({0, length});
+    else
+        rowStarts.push_back(rowStarts.back() + length);
+    shown = attached;
+}
+
+void GridText::keep()
+{
+    kept = rowStarts;
+}
+
+void GridText::restoreKept() noexcept
+{
+    rowStarts.swap(kept);
+    forgetKept();
+    shown = attached;
+}
+
+void GridText::forgetKept() noexcept
+{
+    std::vector<qsizetype>().swap(kept);
+}
+
 void GridText::clear()
 {
     shown = &noLines;

@@ -52,6 +52,14 @@ public:
     // The attached lines changed: they are indexed anew. On std::bad_alloc the index is left as
     // it was, to fit the lines once they are put back as they were, and the exception goes on.
     void reindex();
+    // One line was added at the end of the attached lines: the index grows by its row. On
+    // std::bad_alloc the index is left as it was.
+    void indexAppended();
+    // For changes that may be undone: the index as it is now is kept (std::bad_alloc where there
+    // is no room for it), until restoreKept() puts it back, needing no memory, or forgetKept().
+    void keep();
+    void restoreKept() noexcept;
+    void forgetKept() noexcept;
     // Shows no lines until the next attach() or reindex(), as an index too large for the memory
     // left does.
     void clear();
@@ -92,6 +100,7 @@ private:
     const std::vector<String> *shown;
     // Where each row begins, and one past the end of the last.
     std::vector<qsizetype> rowStarts;
+    std::vector<qsizetype> kept;
 };
 
 template<class Write> void GridText::forEachPiece(qsizetype start, qsizetype end, Write write) const

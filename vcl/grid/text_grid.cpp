@@ -610,6 +610,30 @@ void TextGrid::indexChangedLines()
     d->forgetSelection();
 }
 
+void TextGrid::indexAppendedLine()
+{
+    d->ink.clear();
+    d->text.indexAppended();
+    d->forgetSelection();
+}
+
+void TextGrid::keepIndex()
+{
+    d->text.keep();
+}
+
+void TextGrid::restoreKeptIndex() noexcept
+{
+    d->ink.clear();
+    d->text.restoreKept();
+    d->forgetSelection();
+}
+
+void TextGrid::dropKeptIndex() noexcept
+{
+    d->text.forgetKept();
+}
+
 void TextGrid::showChangedLines()
 {
     d->showReplaced();

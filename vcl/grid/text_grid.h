@@ -36,6 +36,13 @@ public:
     // whoever reads the grid meets the lines as they are; on std::bad_alloc nothing changes,
     // for the lines to be put back as they were.
     void indexChangedLines();
+    // The same for one line added at the end: the index grows by its row.
+    void indexAppendedLine();
+    // For changes that may be undone as one: the index as it is now is kept, until
+    // restoreKeptIndex() puts it back with the lines, needing no memory, or dropKeptIndex().
+    void keepIndex();
+    void restoreKeptIndex() noexcept;
+    void dropKeptIndex() noexcept;
     // Then the view and the signals follow, once for all the changes before.
     void showChangedLines();
     // The text shown, its rows and offsets.

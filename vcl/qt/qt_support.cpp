@@ -82,20 +82,4 @@ bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
-
-std::optional<QColor> explicitColor(TColor color)
-{
-    switch (color) {
-    // The face of buttons and of the windows they are on: a form's is Qt's Window, which a
-    // label's WindowText is meant to be read on.
-    case clBtnFace:
-    // The text of windows and fields alike: Qt's WindowText on a window, Text in a field. A
-    // button's caption is the theme's ButtonText whatever its font says, as on the platform the
-    // forms were designed on.
-    case clWindowText:
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 } // namespace vcl

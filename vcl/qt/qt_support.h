@@ -5,11 +5,9 @@
 #include "vcl/graphics.h"
 #include "vcl/sysutils.h"
 
-#include <QColor>
 #include <QFont>
 #include <QString>
 
-#include <optional>
 #include <string_view>
 
 namespace vcl {
@@ -33,10 +31,6 @@ int scaledToDesktop(int size);
 
 // At the desktop's text scale.
 QFont toQFont(const TFontDescription &font);
-// The colour a description gives a widget of its own, over the theme's. A system colour gives
-// none: it names the theme's colour for that part of the kind of control it is given to, which
-// each widget takes from the application's palette, and follows when the palette changes.
-std::optional<QColor> explicitColor(TColor color);
 
 // Whether the windows are on a Wayland compositor: clients there do not place their windows, and
 // on some desktops draw their own title bars.
