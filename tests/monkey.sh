@@ -13,7 +13,10 @@
 # MONKEY_DROP_TARGET is the other program, tests/drop_target beside PROGRAM unless set. Every
 # fourth seed runs under an address-space limit near what a draw of side 2000 takes: there
 # MONKEY_LIMITED_PROGRAM, a build without AddressSanitizer, which reserves terabytes of address
-# space; where it is not set, those seeds run PROGRAM without a limit.
+# space; where it is not set, those seeds run PROGRAM without a limit. Every fourth seed from
+# the second runs under a style sheet that asks of the messages sizes beyond any screen: padding
+# of 30000 pixels, or type of 2000. The form is left as it is: under the same sheet its box
+# below shows no text to select or drag.
 set -euo pipefail
 program=$(realpath "$1")
 seconds=${2:-60}
@@ -666,6 +669,27 @@ copy_action() {
         fail "the box below copied as no picture: $(head -c 200 "$work/copy" | od -c | head -5)"
 }
 
+# A reader of the clipboard or the primary selection, just after a copy of the picture, that
+# takes the first piece and then stops reading for a while: the window goes on answering, and
+# the pings say whether it does.
+stall_action() {
+    local selection pause
+    settle
+    pick clipboard primary
+    selection=$P
+    between 2 15
+    pause=$R
+    note "select-all and copy in the box below, then a reader of the $selection that stops for $pause s"
+    pointer mousemove $((X + W / 2)) $((Y + 69 + (H - 69) / 2)) click 1
+    xdotool key ctrl+a ctrl+c
+    # timeout ends the reader and all it started when it is ended itself.
+    timeout $((pause + 20)) sh -c 'xclip -o -selection "$1" 2>/dev/null | sleep "$2"' stall \
+        "$selection" "$pause" &
+    pids+=($!)
+    stalls+=($!)
+    stalled=$((stalled + 1))
+}
+
 # The screen reader: questions about the box over the accessibility bus, from one reader for
 # the run of a seed (atspi_probe.py serve), which answers each the moment it comes.
 start_reader() {
@@ -1023,7 +1047,7 @@ offered_since() { # the first offer since report $1 of the target, in offered
 
 # The actions, each with its weight.
 weights=(key 16 type 6 click 14 drag 8 wheel 9 paste 10 resize 6 press 10 message 9 copy 8
-    read 8 drop 5)
+    read 8 drop 5 stall 3)
 total_weight=0
 for ((i = 1; i < ${#weights[@]}; i += 2)); do total_weight=$((total_weight + weights[i])); done
 next_action() {
@@ -1053,8 +1077,19 @@ run_seed() {
         [[ -z $limited_program ]] || { limit_mb=$room run_program=$limited_program; }
     fi
     title=$(caption_of "$run_program")
+    sheet=
+    if ((seed % 4 == 2)); then
+        local sheets=('QDialog, QDialog * { padding: 30000px; }' 'QDialog * { font-size: 2000px; }')
+        sheet=${sheets[seed / 4 % 2]}
+        printf '%s\n' "$sheet" >"$work/sheet.qss"
+        # The program itself under its own name, which captions its messages.
+        printf '#!/bin/sh\nexec "%s" -stylesheet "%s"\n' "$run_program" "$work/sheet.qss" \
+            >"$work/with-sheet"
+        chmod +x "$work/with-sheet"
+        run_program=$work/with-sheet
+    fi
     run_started=$((${EPOCHREALTIME//[!0-9]/} / 1000))
-    ring=() step=0 pings=0 ping_ms=0 slowest_ping=0 copies=0 rss=0 rss_peak=0
+    ring=() step=0 pings=0 ping_ms=0 slowest_ping=0 copies=0 stalled=0 stalls=() rss=0 rss_peak=0
     drags=0 refused=0 drops_taken=0 reads=0 new_reads=0 no_memory=0
     start "$run_program"
     frame=$(frame_of "$form")
@@ -1089,12 +1124,19 @@ run_seed() {
     wait "$app" || status=$?
     ((status == 0)) || fail "closing the window ended the program with exit status $status"
     stop_reader
+    # No reader of this run's is left to vanish under the next one's search for its window.
+    if ((${#stalls[@]})); then
+        kill "${stalls[@]}" 2>/dev/null || true
+        wait "${stalls[@]}" 2>/dev/null || true
+    fi
     local limit_said=
+    [[ -z $sheet ]] || limit_said="; under the style sheet $sheet"
     [[ -z $room ]] || limit_said="; no limit on memory, with MONKEY_LIMITED_PROGRAM not set"
     [[ -z $limit_mb ]] ||
         limit_said="; under a limit of VmSize + $limit_mb MB, $no_memory presses answered no memory"
     echo "seed $seed: $step actions, $pings pings (mean $((ping_ms / pings)) ms, slowest" \
-        "$slowest_ping ms), $copies copies read back, $drags drags onto the other program" \
+        "$slowest_ping ms), $copies copies read back, $stalled readers that stopped," \
+        "$drags drags onto the other program" \
         "($drops_taken dropped, $refused offered nothing), $reads questions over the" \
         "accessibility bus ($new_reads of those the moment of a press read the new picture);" \
         "RSS start $(mb "$rss_start"), peak $(mb "$rss_peak") (VmHWM $(mb "$hwm")), end" \

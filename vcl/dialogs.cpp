@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -45,6 +47,8 @@ protected:
             if (event->type() == QEvent::Show) {
                 QAccessibleEvent alert(this, QAccessible::Alert);
                 QAccessible::updateAccessibility(&alert);
+                if (QGuiApplication::platformName() == QLatin1String("xcb"))
+                    windowHandle()->installEventFilter(this);
             }
             return handled;
         });
@@ -66,8 +70,22 @@ protected:
     }
 
     // The OK button would take Enter on its press: the dialog takes it first, wherever the focus.
+    // Any X client may unmap or destroy the dialog's window: a message that nobody can see or
+    // close counts as dismissed, and the command goes on. One the window manager minimises, alone
+    // or with the form, is only out of sight: the manager says so just after hiding it.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == windowHandle() && event->type() == QEvent::Expose) {
+            if (windowHandle()->isExposed())
+                exposed = true;
+            else if (exposed)
+                QTimer::singleShot(SaidMinimisedWithin, this, [this] {
+                    if (isVisible() && !windowHandle()->isExposed() && !minimised(windowHandle()) &&
+                        !minimised(windowHandle()->transientParent()))
+                        reject();
+                });
+            return false;
+        }
         if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
             closingKey(static_cast<QKeyEvent *>(event)))
             return true;
@@ -84,6 +102,12 @@ protected:
     }
 
 private:
+    static constexpr std::chrono::milliseconds SaidMinimisedWithin {500};
+    static bool minimised(const QWindow *window)
+    {
+        return window && (window->windowStates() & Qt::WindowMinimized);
+    }
+
     // Enter and Escape close the dialog as the key comes up, as Space on OK does: Qt's
     // accessibility bridge may still hold the release, and loses it unfreed if its window has gone
     // by then (Qt 6.4). Only a release whose press came here counts: the press of Enter on the
@@ -108,6 +132,7 @@ private:
     }
 
     int pressed = 0;
+    bool exposed = false;
 };
 
 // The bar Qt draws itself on Wayland desktops that leave window decoration to the client

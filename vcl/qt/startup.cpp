@@ -1,4 +1,5 @@
 #include "vcl/qt/startup.h"
+#include "vcl/qt/session_services.h"
 
 #include <QApplication>
 #include <QDir>
@@ -255,6 +256,7 @@ std::unique_ptr<QApplication> startApplication(int &argc, char **argv)
     if (argc > 0 && argv[0] && *argv[0])
         programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
     platformChosenHere = choosePlatform();
+    leaveOutSilentSessionServices();
     handlerAfterStart = qInstallMessageHandler(holdStartMessage);
     auto qt = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(handlerAfterStart);
