@@ -52,7 +52,7 @@ run: program
 SANITIZE := build-sanitize
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan.supp
 
 # Most tests wait, on a window, a server or a screen reader, rather than compute: twice as many
 # run at once as there are processors.
@@ -88,9 +88,9 @@ MONKEY_SECONDS := 600
 monkey: setup $(SANITIZE)/CMakeCache.txt $(BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE) -j $(JOBS) --target stop-sign drop_target
 	$(AS_OWNER) cmake --build $(BUILD) -j $(JOBS) --target stop-sign
-	$(SANITIZER_ENV) MONKEY_DROP_TARGET=$(SANITIZE)/tests/drop_target \
+	$(SANITIZER_ENV) MONKEY_DROP_TARGET=$(SANITIZE)/tests/support/drop_target \
 	    MONKEY_LIMITED_PROGRAM=$(BUILD)/stop-sign \
-	    bash tests/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
+	    bash tests/e2e/monkey.sh $(SANITIZE)/stop-sign $(MONKEY_SECONDS) $(MONKEY_SEEDS)
 
 # The program, its desktop entry, icons, manual page and metainfo under PREFIX, stripped; DESTDIR
 # stages them elsewhere. Both are taken from the environment or the command line. uninstall,
@@ -146,7 +146,7 @@ memcheck: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target memcheck_cycle
 	QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full \
 	    --show-leak-kinds=definite --errors-for-leak-kinds=definite --error-exitcode=1 \
-	    $(BUILD)/tests/memcheck_cycle
+	    $(BUILD)/tests/unit/memcheck_cycle
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize

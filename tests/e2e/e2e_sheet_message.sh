@@ -7,8 +7,8 @@ set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 screen_size=1024x768
-source "$here/x11_session.sh"
-source "$here/a11y_session.sh"
+source "$here/../support/x11_session.sh"
+source "$here/../support/a11y_session.sh"
 accessibility_on
 screen_width=${screen_size%x*} screen_height=${screen_size#*x}
 # What the program may have resident with a message up, in KiB: it starts at about 30 MB

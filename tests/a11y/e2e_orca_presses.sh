@@ -7,7 +7,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 setting=${2:?openbox or none}
-source "$(dirname "$(realpath "$0")")/orca_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/orca_session.sh"
 
 opening
 # A draw before the presses: none of them may tell it again.

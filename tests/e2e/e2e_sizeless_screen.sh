@@ -9,7 +9,7 @@ program=$(realpath "$1")
 window_manager=$2
 shots=${3:-}
 screen_size=1280x1024
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 # xrandr turns the output off, then fails to make the screen 1 x 1 pixel (and 0 mm) to match:
 # the output stays off, and the framebuffer as it was, to be seen in a screenshot.

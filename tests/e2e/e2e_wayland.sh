@@ -7,7 +7,7 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
-source "$(dirname "$(realpath "$0")")/session_lib.sh"
+source "$(dirname "$(realpath "$0")")/../support/session_lib.sh"
 unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET XDG_SESSION_TYPE
 
 # The compositor, in its own runtime folder. Floating windows keep the size they ask for; tiling
@@ -143,7 +143,7 @@ PICTURE
 )
 
 # The desktop entry's name, which the desktop knows the program's windows by.
-app_id=$(basename "$(dirname "$(realpath "$0")")"/../data/*.desktop .desktop)
+app_id=$(basename "$(dirname "$(realpath "$0")")"/../../data/*.desktop .desktop)
 title=stop-sign
 start "$program"
 check "with no X server the program runs as a Wayland client of app_id $app_id" \

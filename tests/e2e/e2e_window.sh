@@ -5,9 +5,9 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/x11_session.sh"
+source "$here/../support/x11_session.sh"
 # The class a dock matches the window to its desktop entry by.
-wm_class=$(sed -n 's/^StartupWMClass=//p' "$here/../data/io.github.stopsign.StopSign.desktop")
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$here/../../data/io.github.stopsign.StopSign.desktop")
 
 # The message now up, as the window manager shows it: the form's own dialog, asking for neither
 # a minimise nor a maximise button, its whole frame in the middle of the screen within a pixel.

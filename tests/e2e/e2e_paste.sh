@@ -4,7 +4,7 @@
 # then goes quiet, and a press answers the text as bad with the picture kept.
 set -euo pipefail
 program=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 ms() { date +%s%3N; }
 # The process's processor time so far, in ms.

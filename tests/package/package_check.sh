@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/session_lib.sh"
+source "$here/../support/session_lib.sh"
 
 # Twice, a second apart: the same build packs into the same bytes.
 for run in 1 2; do
@@ -85,4 +85,4 @@ check "appstreamcli validate --pedantic: no note but the two allowed" "$notes" "
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 program=$(PATH="$root/usr/bin:$PATH" command -v "$exec_line")
 [[ $program == "$root/usr/bin/stop-sign" ]] || fail "the entry starts $program"
-bash "$here/e2e_window.sh" "$program"
+bash "$here/../e2e/e2e_window.sh" "$program"

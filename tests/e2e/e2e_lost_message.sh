@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 window_manager=${2:-openbox}
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 # What no X tool here does: XDestroyWindow from a client of its own.
 destroy_window() { # window id

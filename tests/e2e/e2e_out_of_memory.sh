@@ -5,7 +5,7 @@
 # is refused, and the program goes on; a close with it on the clipboard still ends cleanly.
 set -euo pipefail
 program=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 side4=$(cat <<'PICTURE'
    ****   

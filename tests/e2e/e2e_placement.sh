@@ -7,7 +7,7 @@ set -euo pipefail
 program=$(realpath "$1")
 screen_size=$2
 scale=$3
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 read -r screen_width screen_height <<<"${screen_size/x/ }"
 
 # The designed place, and where the rule puts a frame of the given size on this screen.

@@ -8,7 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 printf '%s\n' 'QWidget { background: #202020; color: #e0e0e0; }' >"$work/colours.qss"
 # The program started with the sheet on its command line, as Qt reads it.

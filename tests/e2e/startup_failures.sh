@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 name=$(basename "$program")
-source "$(dirname "$(realpath "$0")")/session_lib.sh"
+source "$(dirname "$(realpath "$0")")/../support/session_lib.sh"
 
 # A display number no X server answers on, nor comes to while the cases run: well above those
 # that the X servers of tests running alongside take, the lowest free.

@@ -10,9 +10,9 @@ version=$2
 man_page_gz=$3
 name=$(basename "$program")
 here=$(dirname "$(realpath "$0")")
-source "$here/session_lib.sh"
-man_page=$(realpath "$here/../data/stop-sign.1")
-description=$(sed -n 's/^Comment=//p' "$here/../data/io.github.stopsign.StopSign.desktop")
+source "$here/../support/session_lib.sh"
+man_page=$(realpath "$here/../../data/stop-sign.1")
+description=$(sed -n 's/^Comment=//p' "$here/../../data/io.github.stopsign.StopSign.desktop")
 
 kept=()
 for variable in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
@@ -170,7 +170,7 @@ done
 pass "the manual page names every option"
 # Its header: the date of the latest release, as the metainfo gives it, and the version.
 release_date=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
-    "$here/../data/io.github.stopsign.StopSign.metainfo.xml" | head -1)
+    "$here/../../data/io.github.stopsign.StopSign.metainfo.xml" | head -1)
 check "the manual page's header" "$(grep '^\.TH ' "$man_page")" \
     ".TH STOP-SIGN 1 $release_date \"$name $version\" \"User Commands\""
 if command -v man >/dev/null; then

@@ -4,7 +4,7 @@
 # middle-click pastes it into the text box above.
 set -euo pipefail
 program=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 # The primary selection once something has been selected since forget_clipboard primary, with
 # its trailing newlines kept.

@@ -7,7 +7,7 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 here=$(dirname "$(realpath "$0")")
-source "$here/x11_session.sh"
+source "$here/../support/x11_session.sh"
 mkdir -p "$shots"
 
 title=stop-sign

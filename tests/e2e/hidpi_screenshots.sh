@@ -6,7 +6,7 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 declare -A size picture
 for scale in 1 2; do

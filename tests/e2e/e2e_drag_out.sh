@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 target_program=$(realpath "$2")
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 "$target_program" >"$work/target.log" 2>&1 &
 target=$!

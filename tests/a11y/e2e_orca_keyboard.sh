@@ -5,7 +5,7 @@
 # hears (orca_session.sh).
 set -euo pipefail
 program=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/orca_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/orca_session.sh"
 
 opening
 xdotool key Tab

@@ -6,8 +6,8 @@
 set -euo pipefail
 build=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/session_lib.sh"
-project=$(realpath "$here/..")
+source "$here/../support/session_lib.sh"
+project=$(realpath "$here/../..")
 
 # The build's record of a real install, which these write over, is put back at the end.
 records=(installed_files.txt installed_folders.txt)

@@ -9,7 +9,7 @@ set -euo pipefail
 program=$(realpath "$1")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 kde() { # name, font or "": a KDE desktop whose kdeglobals sets that font, or none
     mkdir -p "$work/$1"

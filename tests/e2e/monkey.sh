@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A monkey in the real window: keys, clicks, drags, the wheel, pastes, resizes, presses and
 # messages, chosen at random from a seed so that a seed replays its run, on Xvfb under openbox.
-# Beside it another program (tests/drop_target) reads the clipboard and the primary selection
+# Beside it another program (tests/support/drop_target) reads the clipboard and the primary selection
 # each time they change, and takes drags of the box's selection at any side; a screen reader's
 # questions go over the accessibility bus the moment a press is made. Every few actions, and
 # after each drag, a press of bad text must bring up its message within a second. Any
@@ -10,7 +10,7 @@
 #
 # monkey.sh PROGRAM [SECONDS [SEED...]]: runs the seeds in turn, a fresh program for each, for
 # MONKEY_ACTIONS actions each (200 unless set) or until SECONDS (60 unless given) are up.
-# MONKEY_DROP_TARGET is the other program, tests/drop_target beside PROGRAM unless set. Every
+# MONKEY_DROP_TARGET is the other program, tests/support/drop_target beside PROGRAM unless set. Every
 # fourth seed runs under an address-space limit near what a draw of side 2000 takes: there
 # MONKEY_LIMITED_PROGRAM, a build without AddressSanitizer, which reserves terabytes of address
 # space; where it is not set, those seeds run PROGRAM without a limit. Every fourth seed from
@@ -28,14 +28,14 @@ here=$(dirname "$(realpath "$0")")
 # The sanitizers' settings of make test, where the caller gives none.
 export ASAN_OPTIONS=${ASAN_OPTIONS-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS-suppressions=$here/lsan.supp}
-drop_target=$(realpath -m "${MONKEY_DROP_TARGET:-$(dirname "$program")/tests/drop_target}")
+export LSAN_OPTIONS=${LSAN_OPTIONS-suppressions=$here/../support/lsan.supp}
+drop_target=$(realpath -m "${MONKEY_DROP_TARGET:-$(dirname "$program")/tests/support/drop_target}")
 [[ -x $drop_target ]] || { echo "monkey: no drop target $drop_target: build the target" \
     "drop_target, or name it in MONKEY_DROP_TARGET" >&2; exit 2; }
 limited_program=
 [[ -z ${MONKEY_LIMITED_PROGRAM:-} ]] || limited_program=$(realpath "$MONKEY_LIMITED_PROGRAM")
-source "$here/x11_session.sh"
-source "$here/a11y_session.sh"
+source "$here/../support/x11_session.sh"
+source "$here/../support/a11y_session.sh"
 accessibility_on
 screen=${screen_size:-1600x1200}
 screen_width=${screen%x*} screen_height=${screen#*x}

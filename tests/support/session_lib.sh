@@ -66,7 +66,7 @@ nothing="(nothing copied)"
 # The places and sizes the form's stored description gives, so that they are written once: the
 # numbers $2... of entry $1 (.Form1 or a control), a control's from its Bounds. Anything not
 # found there fails, rather than leaving a place empty.
-description=$(realpath -m "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../main_form/main_form_description.h")
+description=$(realpath -m "$(dirname "$(realpath "${BASH_SOURCE[0]}")")/../../main_form/main_form_description.h")
 described() { # entry, fields...
     local entry=$1 text field values=()
     shift

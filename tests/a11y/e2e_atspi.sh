@@ -5,8 +5,8 @@
 set -euo pipefail
 program=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-source "$here/x11_session.sh"
-source "$here/a11y_session.sh"
+source "$here/../support/x11_session.sh"
+source "$here/../support/a11y_session.sh"
 accessibility_on
 
 start "$program"

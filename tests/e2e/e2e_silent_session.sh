@@ -3,7 +3,7 @@
 # opens within five seconds, the program works without what is silent, and closing it ends it.
 set -euo pipefail
 program=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/x11_session.sh"
+source "$(dirname "$(realpath "$0")")/../support/x11_session.sh"
 
 # A socket that takes every connection and says nothing on any.
 python3 - "$work/silent" <<'PYTHON' &
