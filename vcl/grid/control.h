@@ -4,7 +4,6 @@
 // the selection, the keys that move them, the page moves, and the mouse's presses, double and
 // triple clicks and drags, worked out on the text and a layout of it. The view it serves scrolls,
 // paints, blinks the caret and holds the clipboard; it hands the control its events.
-// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
 
 #include "vcl/grid/layout.h"
 #include "vcl/grid/text.h"

@@ -1,5 +1,3 @@
-// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
-
 #include "vcl/grid/layout.h"
 
 #include <algorithm>

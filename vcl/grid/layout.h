@@ -4,7 +4,6 @@
 // size lays out its lines (QPlainTextDocumentLayout): a value made afresh for each question,
 // from the text, the font's cell and the view's size and scroll place. Zoomed out, the rows are
 // laid out in the font's own lengths (content coordinates) and shown at a scale below one.
-// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
 
 #include "vcl/grid/text.h"
 #include "vcl/grid/units.h"

@@ -4,7 +4,6 @@
 // QTextLayout::draw and drawCursor): the same glyph positions, selection and caret, so that the
 // pixels are the same. It knows nothing of scrolling or of the text as a whole: each row comes
 // with its place, its part of the selection and its caret.
-// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
 
 #include "vcl/grid/units.h"
 

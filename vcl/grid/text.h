@@ -3,7 +3,6 @@
 // The grid's text, with no widget: the lines it is attached to, where each row begins in the
 // text as a whole, and the places, pieces and word edges in it. It reads the lines where they
 // are and keeps no copy of them.
-// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
 
 #include "vcl/sysutils.h"
 

@@ -1,8 +1,8 @@
 // The grid as a widget: the view over its text, its control, its painter and its copies. It keeps
 // where rows and cells are in the view, the bars, the painting, the caret's blinking, the
 // clipboard and the menu, and hands the keys and the mouse to the control, which moves the caret
-// and the selection, each as a plain text box does. Where a function does what one of Qt's does,
-// its comment names that one, as it is in Qt 6.4, which the grid follows.
+// and the selection, each as a plain text box does, and zooms. Where a function does what one of
+// Qt's does, its comment names that one.
 
 #include "vcl/grid/text_grid.h"
 #include "vcl/grid/clipboard.h"

@@ -3,6 +3,9 @@
 // A read-only box of single-byte text on a grid of equal cells: each line is one row, each
 // character one column of the fixed-pitch font. It reads the lines where they are, holds no copy
 // of the text and lays none out, and paints only the cells in view.
+//
+// The grid does what a read-only QPlainTextEdit does, to the pixel: where a comment in vcl/grid/
+// names a function of Qt, it is that function as it is in Qt 6.4, which the grid follows.
 
 #include "vcl/grid/text.h"
 

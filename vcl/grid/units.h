@@ -2,7 +2,6 @@
 
 // The grid's lengths, and a font's cell and line in them: what the layout, the control and the
 // painter share, with no painting in it.
-// The functions of Qt named in the comments are those of Qt 6.4, which the grid follows.
 
 #include <QtGlobal>
 
