@@ -379,7 +379,7 @@ ping_unanswered() {
 # The keys: every kind, with modifiers, but none that closes or hides the window (openbox binds
 # Alt+F4, Alt+Space, Alt+Tab, Alt+Escape and Alt or Super with the arrows): Alt only with letters
 # and digits.
-plain_keys=(a b c x y z 0 1 3 5 9 minus plus period comma space Return KP_Enter Escape Tab
+plain_keys=(a b c f x y z 0 1 3 5 9 minus plus equal period comma space Return KP_Enter Escape Tab
     BackSpace Delete Insert Home End Prior Next Up Down Left Right Menu KP_0 KP_5 KP_Add
     KP_Subtract F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F12 Shift_L Control_L Alt_L)
 alt_keys=(a c f o s v x 0 4)
