@@ -1,5 +1,5 @@
 #include "vcl/extctrls.h"
-#include "vcl/qt/accessibility.h"
+#include "vcl/accessibility.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/qt_support.h"
 

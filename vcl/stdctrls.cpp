@@ -7,7 +7,6 @@
 #include "vcl/memory.h"
 #include "vcl/qt/event_boundary.h"
 #include "vcl/qt/freed_memory.h"
-#include "vcl/qt/messages.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QContextMenuEvent>
