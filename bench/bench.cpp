@@ -12,7 +12,7 @@
 #include "sign_rows.h"
 #include "vcl/grid/ink.h"
 #include "vcl/grid/text_grid.h"
-#include "vcl/qt/freed_memory.h"
+#include "vcl/memory/freed_memory.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

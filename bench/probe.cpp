@@ -17,7 +17,7 @@
 #include "main_form/main_form.h"
 #include "main_form/main_form_description.h"
 #include "measure/process_status.h"
-#include "vcl/qt/freed_memory.h"
+#include "vcl/memory/freed_memory.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,8 +5,7 @@
 #include "main_form/main_form_description.h"
 #include "sign_rows.h"
 #include "vcl/grid/text_grid.h"
-#include "vcl/memory.h"
-#include "vcl/qt/freed_memory.h"
+#include "vcl/memory/freed_memory.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QCoreApplication>

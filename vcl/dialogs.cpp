@@ -1,9 +1,8 @@
 #include "vcl/dialogs.h"
+#include "vcl/accessibility.h"
 #include "vcl/forms.h"
-#include "vcl/qt/accessibility.h"
+#include "vcl/memory/event_boundary.h"
 #include "vcl/qt/application_title.h"
-#include "vcl/qt/event_boundary.h"
-#include "vcl/qt/messages.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 

@@ -1,6 +1,6 @@
 #include "vcl/extctrls.h"
-#include "vcl/qt/accessibility.h"
-#include "vcl/qt/event_boundary.h"
+#include "vcl/accessibility.h"
+#include "vcl/memory/event_boundary.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QAccessible>

@@ -1,11 +1,11 @@
 #include "vcl/forms.h"
+#include "vcl/accessibility.h"
 #include "vcl/extctrls.h"
-#include "vcl/qt/accessibility.h"
-#include "vcl/qt/event_boundary.h"
+#include "vcl/memory/event_boundary.h"
+#include "vcl/memory/window_image.h"
 #include "vcl/qt/placement.h"
 #include "vcl/qt/qt_support.h"
 #include "vcl/qt/startup.h"
-#include "vcl/qt/window_image.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -1,13 +1,12 @@
 #include "vcl/stdctrls.h"
-#include "vcl/command.h"
 #include "vcl/dialogs.h"
 #include "vcl/grid/accessible.h"
 #include "vcl/grid/clipboard.h"
 #include "vcl/grid/text_grid.h"
-#include "vcl/memory.h"
-#include "vcl/qt/event_boundary.h"
-#include "vcl/qt/freed_memory.h"
-#include "vcl/qt/messages.h"
+#include "vcl/memory/command.h"
+#include "vcl/memory/event_boundary.h"
+#include "vcl/memory/freed_memory.h"
+#include "vcl/memory/reserve.h"
 #include "vcl/qt/qt_support.h"
 
 #include <QContextMenuEvent>

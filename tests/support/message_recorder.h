@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/qt/messages.h"
+#include "vcl/dialogs.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // and its window is closed.
 
 #include "main_form/main_form.h"
-#include "vcl/qt/messages.h"
+#include "vcl/dialogs.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -5,8 +5,7 @@
 #include "main_form/main_form.h"
 #include "measure/process_status.h"
 #include "press_fixture.h"
-#include "vcl/memory.h"
-#include "vcl/qt/freed_memory.h"
+#include "vcl/memory/freed_memory.h"
 
 #include <QCoreApplication>
 #include <QList>

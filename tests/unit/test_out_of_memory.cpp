@@ -6,7 +6,7 @@
 #include "measure/process_status.h"
 #include "press_fixture.h"
 #include "vcl/grid/text_grid.h"
-#include "vcl/memory.h"
+#include "vcl/memory/freed_memory.h"
 
 #include <QAccessible>
 #include <QApplication>

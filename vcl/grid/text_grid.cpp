@@ -10,7 +10,7 @@
 #include "vcl/grid/ink.h"
 #include "vcl/grid/layout.h"
 #include "vcl/grid/painter.h"
-#include "vcl/qt/event_boundary.h"
+#include "vcl/memory/event_boundary.h"
 
 #include <QBasicTimer>
 #include <QCursor>

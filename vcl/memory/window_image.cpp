@@ -1,4 +1,4 @@
-#include "vcl/qt/window_image.h"
+#include "vcl/memory/window_image.h"
 
 #include <QApplication>
 #include <QBackingStore>

@@ -1,4 +1,4 @@
-#include "vcl/command.h"
+#include "vcl/memory/command.h"
 
 namespace {
 

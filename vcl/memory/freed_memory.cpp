@@ -1,10 +1,12 @@
-#include "vcl/qt/freed_memory.h"
-#include "vcl/memory.h"
+#include "vcl/memory/freed_memory.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
+#include <malloc.h>
+
+#include <limits>
 #include <memory>
 
 namespace {
@@ -26,6 +28,17 @@ QTimer *pauseTimer()
 }
 
 } // namespace
+
+void vcl::keepFreedMemory() noexcept
+{
+    // Past any heap this program has: free() never trims it on its own.
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
+void vcl::returnFreedMemory() noexcept
+{
+    malloc_trim(0);
+}
 
 void vcl::returnFreedMemoryAfterAPause()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-// What screen readers are told of the layer's own widgets, one factory for each kind, in the
-// sources that define the widgets, and where they are installed.
+// What screen readers are told of the layer's own widgets: one factory for each kind, defined
+// with the widget it speaks for, and installAccessibility(), which installs them.
 
 class QAccessibleInterface;
 class QObject;
@@ -14,6 +14,6 @@ QAccessibleInterface *accessibleNotice(const QString &, QObject *object); // ext
 
 // Installs them all, and the picture box's, once for each application: called by every control
 // and by the message dialog before its widget is made. Not as the application starts: Qt 6.4
-// drops the factories installed while it is being made. In controls.cpp.
+// drops the factories installed while it is being made.
 void installAccessibility();
 } // namespace vcl

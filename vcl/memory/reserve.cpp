@@ -1,21 +1,8 @@
-#include "vcl/memory.h"
+#include "vcl/memory/reserve.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
 
-#include <limits>
 #include <new>
-
-void vcl::keepFreedMemory() noexcept
-{
-    // Past any heap this program has: free() never trims it on its own.
-    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-}
-
-void vcl::returnFreedMemory() noexcept
-{
-    malloc_trim(0);
-}
 
 vcl::MemoryReserve::MemoryReserve(std::size_t bytes) : block(nullptr), size(bytes)
 {
