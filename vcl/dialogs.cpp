@@ -233,16 +233,18 @@ void showDialog(const String &message)
     dialog.exec();
 }
 
-} // namespace
-
 // The dialog is an alert to screen readers. Its message labels its OK button rather than being
 // the dialog's description as well: a screen reader would speak it once for each.
-QAccessibleInterface *vcl::accessibleAlert(const QString &, QObject *object)
+QAccessibleInterface *accessibleAlert(const QString &, QObject *object)
 {
     if (auto *dialog = dynamic_cast<MessageDialog *>(object))
         return new QAccessibleWidget(dialog, QAccessible::AlertMessage);
     return nullptr;
 }
+
+const vcl::AccessibleFactory alertFactory(accessibleAlert);
+
+} // namespace
 
 void ShowMessage(const String &Msg)
 {

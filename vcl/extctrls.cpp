@@ -37,12 +37,10 @@ public:
     }
 };
 
-} // namespace
-
 // A notification to screen readers, which speak one as it is shown, and its sentence as the text
 // inside it. Orca hears of a change of name only on the object with the focus, and Qt sends no
 // announcements.
-QAccessibleInterface *vcl::accessibleNotice(const QString &, QObject *object)
+QAccessibleInterface *accessibleNotice(const QString &, QObject *object)
 {
     if (auto *notice = dynamic_cast<NoticeWidget *>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
@@ -50,6 +48,10 @@ QAccessibleInterface *vcl::accessibleNotice(const QString &, QObject *object)
         return new NoticeTextAccessible(text);
     return nullptr;
 }
+
+const vcl::AccessibleFactory noticeFactory(accessibleNotice);
+
+} // namespace
 
 TStatusNotice::TStatusNotice(TComponent *Owner, TControl *Parent)
     : TControl(Owner, Parent, new NoticeWidget)

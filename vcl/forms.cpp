@@ -101,16 +101,18 @@ private:
     QIcon decoded;
 };
 
-} // namespace
-
 // A form is an application window to screen readers (a frame), named by its caption, not the
 // plain container a widget of its own class would be.
-QAccessibleInterface *vcl::accessibleForm(const QString &, QObject *object)
+QAccessibleInterface *accessibleForm(const QString &, QObject *object)
 {
     if (auto *form = dynamic_cast<FormWidget *>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
 }
+
+const vcl::AccessibleFactory formFactory(accessibleForm);
+
+} // namespace
 
 TForm::TForm(TComponent *Owner, const TFormDescription &description)
     : TControl(Owner, nullptr, new FormWidget([this] { AlignControls(); }))
