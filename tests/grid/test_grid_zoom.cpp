@@ -416,17 +416,18 @@ void TestGridZoom::inkWhereCharactersFall()
 void TestGridZoom::placesAtEveryZoom_data()
 {
     QTest::addColumn<qreal>("zoom");
-    QTest::newRow("25 %") << 0.25;
-    QTest::newRow("50 %") << 0.5;
-    QTest::newRow("80 %") << 0.8;
-    QTest::newRow("125 %") << 1.25;
-    QTest::newRow("200 %") << 2.0;
-    QTest::newRow("400 %") << 4.0;
+    QTest::addColumn<bool>("rightToLeft");
+    for (const bool rightToLeft : {false, true}) {
+        for (const qreal zoom : {0.25, 0.5, 0.8, 1.25, 2.0, 4.0})
+            QTest::addRow("%g %%%s", zoom * 100, directionName(rightToLeft)) << zoom << rightToLeft;
+    }
 }
 
 void TestGridZoom::placesAtEveryZoom()
 {
     QFETCH(qreal, zoom);
+    QFETCH(bool, rightToLeft);
+    const LaidOut direction(rightToLeft);
     Pair pair(memoLook(), picture(30));
     TextGrid &grid = *pair.grid;
     const QSize base = grid.cellSize();
