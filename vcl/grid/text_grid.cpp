@@ -108,7 +108,7 @@ public:
 
     // The zoom: the font it draws in, the zoom that shows the whole text, and a change of it
     // that keeps the text under a point of the view where it was.
-    QFont zoomedFont() const;
+    QFont fontAt(qreal zoom) const;
     qreal fitZoom() const;
     qreal minimumZoom() const { return std::min<qreal>(fitZoom(), 1); }
     void takeZoom(qreal zoom);
@@ -240,7 +240,7 @@ void TextGrid::Private::measureWidest()
 
 void TextGrid::Private::fontChanged()
 {
-    painter.setFont(zoomedFont(), q->viewport());
+    painter.setFont(fontAt(zoom), q->viewport());
     measureWidest();
     adjustScrollbars();
     q->viewport()->update();
@@ -258,7 +258,7 @@ void TextGrid::Private::showMiddle()
 
 // Zoom
 
-QFont TextGrid::Private::zoomedFont() const
+QFont TextGrid::Private::fontAt(qreal zoom) const
 {
     QFont font = q->font();
     if (zoom <= 1)
@@ -298,11 +298,7 @@ qreal TextGrid::Private::fitZoom() const
         // A hair less, that rounding leaves no bar to scroll.
         return std::max(fit * (1 - 1e-9), 1e-6);
     for (auto zoomIn = ZoomsIn.rbegin(); zoomIn != ZoomsIn.rend(); ++zoomIn) {
-        Private &self = const_cast<Private &>(*this);
-        const qreal was = std::exchange(self.zoom, *zoomIn);
-        const QFont font = zoomedFont();
-        self.zoom = was;
-        if (fitsAt(font, 1).second)
+        if (fitsAt(fontAt(*zoomIn), 1).second)
             return *zoomIn;
     }
     return 1;
@@ -315,7 +311,7 @@ void TextGrid::Private::takeZoom(qreal newZoom)
     zoom = newZoom;
     scale = std::min<qreal>(newZoom, 1);
     if (fontChanges)
-        painter.setFont(zoomedFont(), q->viewport());
+        painter.setFont(fontAt(zoom), q->viewport());
 }
 
 // The row and column under the point stay under it, as far as the bars' steps allow.
@@ -864,8 +860,9 @@ void TextGrid::showEvent(QShowEvent *event)
 void TextGrid::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (d->fitted && d->fitZoom() != d->zoom)
-        d->zoomAround(d->fitZoom(), d->viewCentre());
+    const qreal fit = d->fitted ? d->fitZoom() : d->zoom;
+    if (fit != d->zoom)
+        d->zoomAround(fit, d->viewCentre());
     else
         d->adjustScrollbars();
 }
