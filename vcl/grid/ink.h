@@ -42,7 +42,8 @@ public:
     bool indexed() const { return done; }
 
     // Whether a row's runs are kept. A row with more runs than a 128th of its length is read
-    // where it is instead, so that the runs never take more than a sixteenth of the text.
+    // where it is instead, so that the rows' runs never take more than a sixteenth of the text;
+    // a block's are never more than its two halves' together.
     bool kept(int row) const { return levels[0].lengths[std::size_t(row)] >= 0; }
     std::span<const Run> runs(int row) const { return levels[0].runs(std::size_t(row)); }
     // What the runs take, in bytes.
