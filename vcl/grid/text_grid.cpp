@@ -231,11 +231,22 @@ template<class Index> void TextGrid::Private::replaceLines(Index index)
 
 // Geometry
 
-void TextGrid::Private::measureWidest()
+namespace {
+
+// The widest row's width in a painter's font.
+Fixed widestRow(GridPainter &painter, const GridText &text)
 {
-    widest = 0;
+    Fixed widest = 0;
     for (int row = 0; row < text.rowCount(); ++row)
         widest = std::max(widest, painter.rowWidth(text.row(row)));
+    return widest;
+}
+
+} // namespace
+
+void TextGrid::Private::measureWidest()
+{
+    widest = widestRow(painter, text);
 }
 
 void TextGrid::Private::fontChanged()
@@ -280,25 +291,21 @@ qreal TextGrid::Private::fitZoom() const
     if (text.characterCount() == 0)
         return 1;
     const QSize view = q->viewport()->size();
-    const auto fitsAt = [&](const QFont &font, qreal scale) {
+    // The scale at which the text in a font fits: the last page is what fits whole above the
+    // bottom margin, less a pixel, as adjustScrollbars() counts it.
+    const auto fitIn = [&](const QFont &font) {
         GridPainter measure;
         measure.setFont(font, q->viewport());
-        Fixed rowsWidest = 0;
-        for (int row = 0; row < text.rowCount(); ++row)
-            rowsWidest = std::max(rowsWidest, measure.rowWidth(text.row(row)));
-        const qreal width = real(rowsWidest) + 2 * Margin;
+        const qreal width = real(widestRow(measure, text)) + 2 * Margin;
         const qreal height = qreal(text.rowCount()) * measure.metrics().lineHeight + 2 * Margin;
-        // What scale would fit, and whether this one does: the last page is what fits whole
-        // above the bottom margin, less a pixel, as adjustScrollbars() counts it.
-        const qreal fit = std::min(view.width() / width, (view.height() - 1) / height);
-        return std::pair {fit, fit >= scale};
+        return std::min(view.width() / width, (view.height() - 1) / height);
     };
-    const auto [fit, fits] = fitsAt(q->font(), 1);
-    if (!fits)
+    const qreal fit = fitIn(q->font());
+    if (fit < 1)
         // A hair less, that rounding leaves no bar to scroll.
         return std::max(fit * (1 - 1e-9), 1e-6);
     for (auto zoomIn = ZoomsIn.rbegin(); zoomIn != ZoomsIn.rend(); ++zoomIn) {
-        if (fitsAt(fontAt(*zoomIn), 1).second)
+        if (fitIn(fontAt(*zoomIn)) >= 1)
             return *zoomIn;
     }
     return 1;
@@ -352,7 +359,7 @@ void TextGrid::Private::zoomAround(qreal newZoom, QPointF at)
 void TextGrid::Private::stepZoom(int steps, QPointF at)
 {
     qreal next = zoom;
-    const qreal smallest = minimumZoom();
+    std::optional<qreal> smallest;
     for (; steps > 0; --steps) {
         if (next < 1 - ZoomEpsilon) {
             next *= ZoomOutStep;
@@ -372,8 +379,11 @@ void TextGrid::Private::stepZoom(int steps, QPointF at)
         } else {
             next /= ZoomOutStep;
         }
-        if (next < smallest + smallest * ZoomEpsilon)
-            next = smallest;
+        // Measured only on the way out, where the bound is, and once.
+        if (!smallest)
+            smallest = minimumZoom();
+        if (next < *smallest + *smallest * ZoomEpsilon)
+            next = *smallest;
     }
     fitted = false;
     if (next != zoom)
