@@ -185,12 +185,11 @@ check "the client area is still the stored one" "$(view_named "STOP Sign" | cut 
 # (the view inside the box's frame of a pixel, left of and above its bars).
 view_width=$((321 - 2 - 14)) view_height=$((225 - 2 - 14))
 ink_in_view() { # the screenshot's name; "width height x y" of the ink, or "none"
-    local file="$shots/wayland-zoom-$1.png" box
+    local file="$shots/wayland-zoom-$1.png"
     sleep 0.5
     grim -g "$(rect_of "$form")" "$work/form.png"
     convert "$work/form.png" -crop "${view_width}x${view_height}+1+70" +repage "$file"
-    box=$(convert "$file" -fuzz 20% -trim -format '%w %h %X %Y' info: 2>/dev/null)
-    [[ $box != 1\ 1\ * ]] && echo "${box//+/}" || echo none
+    ink_box "$file"
 }
 press_with 100
 read -r width height x y <<<"$(ink_in_view side100)"

@@ -18,15 +18,11 @@ bar=14
 view_width=$((321 - 2 - bar)) view_height=$((225 - 2 - bar))
 memo_centre="$((memo_x + view_width / 2)) $((memo_y + view_height / 2))"
 
-# Where the ink is in the view: "width height x y" of the box round every pixel that is not
-# the background, or "none".
+# Where the ink is in the view, as ink_box tells it of a screenshot.
 ink_in_view() { # the screenshot's name
     local file="$shots/zoom-$1.png"
     import -window root -crop "${view_width}x${view_height}+${memo_x}+${memo_y}" +repage "$file"
-    local box
-    box=$(convert "$file" -fuzz 20% -trim -format '%w %h %X %Y' info: 2>/dev/null)
-    # ImageMagick leaves a blank image as one pixel.
-    [[ $box != 1\ 1\ * ]] && echo "${box//+/}" || echo none
+    ink_box "$file"
 }
 zoom_keys() { # keys for the box, which has the focus
     xdotool key --clearmodifiers "$@"

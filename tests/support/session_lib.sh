@@ -1,6 +1,7 @@
 # What every end-to-end script shares, whatever the display: a work folder and the processes
 # started, both gone at the end however the script ends; the verdicts; a wait on a condition;
-# an X server; the program started and its clean end; the form's stored description. Sourced.
+# an X server; the program started and its clean end; the form's stored description; where the
+# ink is in a screenshot. Sourced.
 set -euo pipefail
 # A failure inside $(...) ends the substitution too, so that the assignment around it fails.
 shopt -s inherit_errexit
@@ -104,4 +105,12 @@ client_size() { # at Qt's scale factor $1: the client area as WxH
     size=$(described Form1 ClientWidth ClientHeight)
     read -r width height <<<"$size"
     echo "$((width * $1))x$((height * $1))"
+}
+
+# Where the ink is in image $1: "width height x y" of the box round every pixel that is not the
+# background, or "none" (ImageMagick trims a blank image to one pixel).
+ink_box() {
+    local box
+    box=$(convert "$1" -fuzz 20% -trim -format '%w %h %X %Y' info: 2>/dev/null)
+    [[ $box != 1\ 1\ * ]] && echo "${box//+/}" || echo none
 }
