@@ -149,6 +149,18 @@ void newLines(benchmark::State &state)
     pair.finish("floor");
 }
 
+// A timed repaint of a grid after a step of its vertical bar, down and up in turn, so that each
+// repaint shows rows the one before did not.
+auto repaintAfterAStep(vcl::TextGrid &grid, int &direction)
+{
+    return [&grid, &direction] {
+        QScrollBar *bar = grid.verticalScrollBar();
+        bar->setValue(bar->value() + direction * bar->singleStep());
+        direction = -direction;
+        return bench::timed([&grid] { grid.viewport()->repaint(); })();
+    };
+}
+
 // A repaint of Memo1 scrolled to the middle of the largest picture, against the same at the small
 // one. Each repaint follows a scroll by a row, so that it shows rows it did not show before.
 void scroll(benchmark::State &state)
@@ -161,19 +173,13 @@ void scroll(benchmark::State &state)
             throw std::runtime_error("Memo1 does not scroll");
         return grid;
     };
-    const auto repaint = [](vcl::TextGrid &grid, int &step) {
-        return [&grid, &step] {
-            grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->value() + step);
-            step = -step;
-            return bench::timed([&grid] { grid.viewport()->repaint(); })();
-        };
-    };
     vcl::TextGrid &largeGrid = scrolledToMiddle(large);
     vcl::TextGrid &smallGrid = scrolledToMiddle(small);
     int largeStep = 1, smallStep = 1;
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(repaint(largeGrid, largeStep), repaint(smallGrid, smallStep));
+        pair.measure(repaintAfterAStep(largeGrid, largeStep),
+                     repaintAfterAStep(smallGrid, smallStep));
     pair.finish("small");
 }
 
@@ -195,18 +201,10 @@ void zoomRepaint(benchmark::State &state)
         for (QScrollBar *bar : {on->verticalScrollBar(), on->horizontalScrollBar()})
             bar->setValue((bar->minimum() + bar->maximum()) / 2);
     grid.viewport()->repaint();
-    const auto repaint = [](vcl::TextGrid &on, int &step) {
-        return [&on, &step] {
-            QScrollBar *bar = on.verticalScrollBar();
-            bar->setValue(bar->value() + step * bar->singleStep());
-            step = -step;
-            return bench::timed([&on] { on.viewport()->repaint(); })();
-        };
-    };
     int step = 1, actualStep = 1;
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(repaint(grid, step), repaint(actual, actualStep));
+        pair.measure(repaintAfterAStep(grid, step), repaintAfterAStep(actual, actualStep));
     pair.finish("actual");
     vcl::GridInk ink;
     const auto started = std::chrono::steady_clock::now();
@@ -238,15 +236,9 @@ void zoomStep(benchmark::State &state)
         return took;
     };
     int step = 1;
-    const auto repaint = [&actual, &step] {
-        QScrollBar *bar = actual.verticalScrollBar();
-        bar->setValue(bar->value() + step);
-        step = -step;
-        return bench::timed([&actual] { actual.viewport()->repaint(); })();
-    };
     bench::Pair pair(state);
     for (auto _ : state)
-        pair.measure(notch, repaint);
+        pair.measure(notch, repaintAfterAStep(actual, step));
     pair.finish("actual");
     grid.setZoom(1);
 }
